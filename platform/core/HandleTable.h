@@ -1,0 +1,62 @@
+#pragma once
+// Handles are small numbers in a table owned by their service: a stale or foreign handle is
+// simply not found, never dereferenced.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+template <class Object>
+class HandleTable {
+ public:
+  // tag keeps the handles of different tables apart (it fills the upper bits).
+  explicit HandleTable(uintptr_t tag) : m_base(tag << 20) {}
+
+  template <class Handle = void*>
+  Handle Add(std::shared_ptr<Object> object) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const uintptr_t value = m_base + (++m_last & 0xFFFFF);
+    m_objects[value] = std::move(object);
+    return reinterpret_cast<Handle>(value);
+  }
+
+  template <class Handle>
+  std::shared_ptr<Object> Get(Handle handle) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_objects.find(reinterpret_cast<uintptr_t>(handle));
+    return it == m_objects.end() ? nullptr : it->second;
+  }
+
+  template <class Handle>
+  std::shared_ptr<Object> Remove(Handle handle) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_objects.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == m_objects.end()) return nullptr;
+    std::shared_ptr<Object> object = std::move(it->second);
+    m_objects.erase(it);
+    return object;
+  }
+
+  size_t Count() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_objects.size();
+  }
+
+  std::vector<std::shared_ptr<Object>> Objects() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::shared_ptr<Object>> objects;
+    for (const auto& [value, object] : m_objects) objects.push_back(object);
+    return objects;
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  uintptr_t m_base;
+  uintptr_t m_last = 0;
+  std::unordered_map<uintptr_t, std::shared_ptr<Object>> m_objects;
+};
+
+}  // namespace platform
