@@ -37,11 +37,15 @@ void AppendPadded(std::u16string& out, std::u16string_view text, const Spec& spe
 }
 
 std::string NarrowSpec(const Spec& spec, const char* length, char conversion) {
-  std::string narrow = "%" + spec.flags;
-  if (spec.width >= 0) narrow += std::to_string(spec.width);
-  if (spec.precision >= 0) narrow += "." + std::to_string(spec.precision);
-  narrow += length;
-  narrow += conversion;
+  std::string narrow(1, '%');
+  narrow.append(spec.flags);
+  if (spec.width >= 0) narrow.append(std::to_string(spec.width));
+  if (spec.precision >= 0) {
+    narrow.push_back('.');
+    narrow.append(std::to_string(spec.precision));
+  }
+  narrow.append(length);
+  narrow.push_back(conversion);
   return narrow;
 }
 
