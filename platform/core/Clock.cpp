@@ -181,6 +181,12 @@ void RegisterThreadInAdvance() {
 
 void AdoptRegistration() { ++t_registrations; }
 
+void CancelRegistrationInAdvance() {
+  std::lock_guard<std::mutex> clockLock(s_mutex);
+  --s_registered;
+  AdvanceWhenAllWait();
+}
+
 }  // namespace platform
 
 // The C runtime's time() reads this clock too, so that virtual time also moves the calendar

@@ -55,6 +55,8 @@ bool IsCurrentThreadRegistered();
 // before it runs; the new thread adopts that registration as its first step.
 void RegisterThreadInAdvance();
 void AdoptRegistration();
+// Undoes RegisterThreadInAdvance for a thread that could not be started after all.
+void CancelRegistrationInAdvance();
 
 class ScopedThreadRegistration {
  public:

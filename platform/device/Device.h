@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,11 +86,23 @@ class Device {
 
   // Runs on the pixels of rect on their way to the screen, after they have been taken from
   // the framebuffer: overlays are composited here. The pixels are in Format(), rows pitch
-  // bytes apart.
+  // bytes apart; pixels is the screen's (0, 0) of a screen-sized copy, of which only the
+  // pixels inside rect (screen coordinates, within the screen) are shown.
   using PresentFilter = std::function<void(uint8_t* pixels, int pitch, const RECT& rect)>;
-  void SetPresentFilter(PresentFilter filter) { m_presentFilter = std::move(filter); }
+  void SetPresentFilter(PresentFilter filter) {
+    std::lock_guard<std::mutex> lock(m_presentFilterMutex);
+    m_presentFilter = std::move(filter);
+  }
 
  protected:
+  // The filter in place now, for a backend's Present on any thread.
+  PresentFilter CurrentPresentFilter() const {
+    std::lock_guard<std::mutex> lock(m_presentFilterMutex);
+    return m_presentFilter;
+  }
+
+ private:
+  mutable std::mutex m_presentFilterMutex;
   PresentFilter m_presentFilter;
 };
 

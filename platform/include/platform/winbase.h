@@ -7,6 +7,17 @@ void Sleep(DWORD milliseconds);
 DWORD GetTickCount();
 
 DWORD GetCurrentThreadId();
+
+// Thread priorities: eight levels, 0 the most urgent, 3 normal, 7 idle.
+#define THREAD_PRIORITY_TIME_CRITICAL 0
+#define THREAD_PRIORITY_HIGHEST 1
+#define THREAD_PRIORITY_ABOVE_NORMAL 2
+#define THREAD_PRIORITY_NORMAL 3
+#define THREAD_PRIORITY_BELOW_NORMAL 4
+#define THREAD_PRIORITY_LOWEST 5
+#define THREAD_PRIORITY_ABOVE_IDLE 6
+#define THREAD_PRIORITY_IDLE 7
+
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
@@ -16,13 +27,16 @@ void SetLastError(DWORD error);
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_NOT_SUPPORTED 50
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
 #define ERROR_MOD_NOT_FOUND 126
 #define ERROR_PROC_NOT_FOUND 127
 
 // Modules: the layer's own ("coredll.dll"); a NULL module is the executable.
-typedef LONG_PTR(WINAPI* FARPROC)();
+// The generic function pointer: callers cast it to the export's own type, and a function
+// type of no parameters and no result is the one every such cast accepts without warning.
+typedef void(WINAPI* FARPROC)();
 HMODULE LoadLibraryW(LPCWSTR name);
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR name);
 BOOL FreeLibrary(HMODULE module);

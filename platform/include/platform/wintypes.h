@@ -52,8 +52,8 @@ typedef size_t SIZE_T;
 #define NULL nullptr
 #endif
 
-#define _T(text) u"" text
-#define TEXT(text) u"" text
+#define _T(text) u##text
+#define TEXT(text) u##text
 
 #define WINAPI
 #define CALLBACK

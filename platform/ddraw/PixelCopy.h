@@ -1,0 +1,16 @@
+#pragma once
+// Copies between pixel images through pixman: plain copies, stretches and shrinks, with
+// conversion between the surfaces' formats.
+#include <pixman.h>
+
+#include "wintypes.h"
+
+namespace platform {
+
+// Copies srcRect of source into dstRect of destination (both non-empty and inside their
+// images), scaled to fit. Shrinking filters bilinearly; a copy or an enlargement takes the
+// nearest pixel, so that every pixel keeps its exact value.
+void CopyPixels(pixman_image_t* destination, const RECT& dstRect, pixman_image_t* source,
+                const RECT& srcRect);
+
+}  // namespace platform

@@ -1,0 +1,337 @@
+#include "ddraw/Surface.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "ddraw/DirectDrawCounts.h"
+#include "ddraw/Overlays.h"
+#include "ddraw/PixelCopy.h"
+#include "ddraw/SurfaceMemory.h"
+#include "gdi/MemoryDC.h"
+#include "winrect.h"
+
+namespace platform {
+namespace {
+
+std::atomic<int> s_liveSurfaces{0};
+bool s_primaryExists = false;
+
+// Rows start on 32-byte boundaries, as display memory rows do; the pitch may therefore
+// exceed width x bytes per pixel.
+constexpr int kRowAlignment = 32;
+// Video memory of the emulated display: no one surface takes more.
+constexpr uint64_t kMaxSurfaceBytes = 256ull * 1024 * 1024;
+
+bool RectsOverlap(const RECT& a, const RECT& b) {
+  RECT common;
+  return IntersectRect(&common, &a, &b) != FALSE;
+}
+
+}  // namespace
+
+int LiveSurfaceCount() { return s_liveSurfaces.load(); }
+
+bool Surface::PrimaryExists() { return s_primaryExists; }
+
+HRESULT Surface::CreatePrimary(Device& device, bool withFlipBuffer, Surface** surface) {
+  *surface = nullptr;
+  if (s_primaryExists) return DDERR_PRIMARYSURFACEALREADYEXISTS;
+  const SurfaceFormat format = DisplaySurfaceFormat(device.Format());
+  Surface* flipBuffer = nullptr;
+  if (withFlipBuffer) {
+    const HRESULT made = CreateInMemory(device, Role::FlipBuffer, format, device.Width(),
+                                        device.Height(), &flipBuffer);
+    if (made != DD_OK) return made;
+  }
+  Surface* primary =
+      new (std::nothrow) Surface(device, Role::Primary, format, device.Width(), device.Height(),
+                                 device.Pitch(), device.Pixels(), 0);
+  if (primary == nullptr || primary->m_image == nullptr) {
+    if (primary != nullptr) primary->Release();
+    if (flipBuffer != nullptr) flipBuffer->Release();
+    return DDERR_OUTOFMEMORY;
+  }
+  primary->m_flipBuffer = flipBuffer;
+  s_primaryExists = true;
+  *surface = primary;
+  return DD_OK;
+}
+
+HRESULT Surface::CreateInMemory(Device& device, Role role, SurfaceFormat format, int width,
+                                int height, Surface** surface) {
+  *surface = nullptr;
+  if (width <= 0 || height <= 0) return DDERR_INVALIDPARAMS;
+  const uint64_t rowBytes = static_cast<uint64_t>(width) * SurfaceBytesPerPixel(format);
+  const uint64_t pitch = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+  if (pitch * static_cast<uint64_t>(height) > kMaxSurfaceBytes) return DDERR_OUTOFMEMORY;
+  const size_t bytes = static_cast<size_t>(pitch * static_cast<uint64_t>(height));
+  uint8_t* pixels = AllocateSurfaceMemory(bytes);
+  if (pixels == nullptr) return DDERR_OUTOFMEMORY;
+  Surface* made = new (std::nothrow)
+      Surface(device, role, format, width, height, static_cast<int>(pitch), pixels, bytes);
+  if (made == nullptr) {
+    FreeSurfaceMemory(pixels, bytes);
+    return DDERR_OUTOFMEMORY;
+  }
+  if (made->m_image == nullptr) {
+    made->Release();
+    return DDERR_OUTOFMEMORY;
+  }
+  if (role == Role::Overlay) AddOverlay(made, device);
+  *surface = made;
+  return DD_OK;
+}
+
+Surface::Surface(Device& device, Role role, SurfaceFormat format, int width, int height, int pitch,
+                 uint8_t* pixels, size_t ownedBytes)
+    : m_device(device),
+      m_role(role),
+      m_format(format),
+      m_width(width),
+      m_height(height),
+      m_pitch(pitch),
+      m_pixels(pixels),
+      m_ownedBytes(ownedBytes) {
+  m_image = pixman_image_create_bits(PixmanFormat(format), width, height,
+                                     reinterpret_cast<uint32_t*>(pixels), pitch);
+  ++s_liveSurfaces;
+}
+
+Surface::~Surface() {
+  if (m_role == Role::Overlay) RemoveOverlay(this);
+  if (m_dc != nullptr) DeleteMemoryDC(m_dc);
+  if (m_flipBuffer != nullptr) m_flipBuffer->Release();
+  if (m_role == Role::Primary) s_primaryExists = false;
+  if (m_image != nullptr) pixman_image_unref(m_image);
+  if (m_ownedBytes > 0) FreeSurfaceMemory(m_pixels, m_ownedBytes);
+  --s_liveSurfaces;
+}
+
+HRESULT Surface::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if (!IsEqualIID(iid, IID_IUnknown)) return E_NOINTERFACE;
+  AddRef();
+  *object = static_cast<IUnknown*>(this);
+  return S_OK;
+}
+
+ULONG Surface::AddRef() { return ++m_references; }
+
+ULONG Surface::Release() {
+  const ULONG left = --m_references;
+  if (left == 0) delete this;
+  return left;
+}
+
+bool Surface::Contains(const RECT& rect) const {
+  return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+         rect.right <= m_width && rect.bottom <= m_height;
+}
+
+void Surface::Describe(DDSURFACEDESC* desc) const {
+  std::memset(desc, 0, sizeof(*desc));
+  desc->dwSize = sizeof(DDSURFACEDESC);
+  desc->dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT;
+  desc->dwWidth = static_cast<DWORD>(m_width);
+  desc->dwHeight = static_cast<DWORD>(m_height);
+  desc->lPitch = m_pitch;
+  desc->lXPitch = SurfaceBytesPerPixel(m_format);
+  desc->ddpfPixelFormat = DescribeFormat(m_format);
+  switch (m_role) {
+    case Role::Primary:
+      desc->ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+      if (m_flipBuffer != nullptr) {
+        desc->ddsCaps.dwCaps |= DDSCAPS_FLIP;
+        desc->dwFlags |= DDSD_BACKBUFFERCOUNT;
+        desc->dwBackBufferCount = 1;
+      }
+      break;
+    case Role::FlipBuffer:
+      desc->ddsCaps.dwCaps = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP;
+      break;
+    case Role::Offscreen:
+      desc->ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
+      break;
+    case Role::Overlay:
+      desc->ddsCaps.dwCaps = DDSCAPS_OVERLAY;
+      break;
+  }
+}
+
+void Surface::Changed(const RECT& rect) {
+  if (m_role == Role::Primary) {
+    m_device.Present(rect);
+    return;
+  }
+  RECT shown;
+  if (m_role == Role::Overlay && VisibleOverlayRect(this, &shown)) m_device.Present(shown);
+}
+
+HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC desc) {
+  if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC)) return DDERR_INVALIDPARAMS;
+  Describe(desc);
+  return DD_OK;
+}
+
+HRESULT Surface::GetPixelFormat(LPDDPIXELFORMAT format) {
+  if (format == nullptr || format->dwSize != sizeof(DDPIXELFORMAT)) return DDERR_INVALIDPARAMS;
+  *format = DescribeFormat(m_format);
+  return DD_OK;
+}
+
+HRESULT Surface::GetDC(HDC* dc) {
+  if (dc == nullptr) return DDERR_INVALIDPARAMS;
+  *dc = nullptr;
+  if (m_dc != nullptr) return DDERR_DCALREADYCREATED;
+  if (m_locked) return DDERR_SURFACEBUSY;
+  PixelBuffer buffer;
+  buffer.pixels = m_pixels;
+  buffer.width = m_width;
+  buffer.height = m_height;
+  buffer.pitch = m_pitch;
+  buffer.format = GdiFormat(m_format);
+  HDC made = CreateMemoryDC(buffer, POINT{0, 0}, Whole());
+  if (made == nullptr) return DDERR_GENERIC;
+  m_dc = made;
+  *dc = made;
+  return DD_OK;
+}
+
+HRESULT Surface::ReleaseDC(HDC dc) {
+  if (m_dc == nullptr) return DDERR_NODC;
+  if (dc != m_dc) return DDERR_INVALIDPARAMS;
+  DeleteMemoryDC(m_dc);
+  m_dc = nullptr;
+  Changed(Whole());
+  return DD_OK;
+}
+
+HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) {
+  (void)event;
+  if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC)) return DDERR_INVALIDPARAMS;
+  const RECT area = rect != nullptr ? *rect : Whole();
+  if (!Contains(area)) return DDERR_INVALIDRECT;
+  // Busy only because the program holds the memory: waiting could never end, so
+  // DDLOCK_WAITNOTBUSY does not wait for it.
+  if (Busy()) return DDERR_SURFACEBUSY;
+  m_locked = true;
+  m_lockedWhole = rect == nullptr;
+  m_lockedRect = area;
+  m_lockFlags = flags;
+  Describe(desc);
+  desc->dwFlags |= DDSD_LPSURFACE;
+  desc->lpSurface = m_pixels + static_cast<size_t>(area.top) * m_pitch +
+                    static_cast<size_t>(area.left) * SurfaceBytesPerPixel(m_format);
+  return DD_OK;
+}
+
+HRESULT Surface::Unlock(LPRECT rect) {
+  if (!m_locked) return DDERR_NOTLOCKED;
+  if (rect != nullptr && !EqualRect(rect, &m_lockedRect)) return DDERR_INVALIDRECT;
+  m_locked = false;
+  if ((m_lockFlags & DDLOCK_READONLY) == 0) Changed(m_lockedRect);
+  return DD_OK;
+}
+
+HRESULT Surface::Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE source, LPRECT srcRect, DWORD flags,
+                     LPDDBLTFX fx) {
+  if ((flags & ~static_cast<DWORD>(DDBLT_ROP | DDBLT_WAITNOTBUSY)) != 0) return DDERR_UNSUPPORTED;
+  if ((flags & DDBLT_ROP) != 0) {
+    if (fx == nullptr || fx->dwSize != sizeof(DDBLTFX)) return DDERR_INVALIDPARAMS;
+    if (fx->dwROP != SRCCOPY) return DDERR_NORASTEROPHW;
+  }
+  auto* from = dynamic_cast<Surface*>(source);
+  if (from == nullptr) return DDERR_INVALIDPARAMS;
+  const RECT to = dstRect != nullptr ? *dstRect : Whole();
+  const RECT taken = srcRect != nullptr ? *srcRect : from->Whole();
+  if (!Contains(to) || !from->Contains(taken)) return DDERR_INVALIDRECT;
+  if (Busy() || from->Busy()) return DDERR_SURFACEBUSY;
+  if (from == this && RectsOverlap(to, taken)) {
+    // A copy of the source first, so that the copy does not read what it has just written.
+    const int width = taken.right - taken.left;
+    const int height = taken.bottom - taken.top;
+    const int bytesPerPixel = SurfaceBytesPerPixel(m_format);
+    const int pitch = (width * bytesPerPixel + 3) / 4 * 4;
+    std::vector<uint8_t> copy(static_cast<size_t>(pitch) * height);
+    for (int row = 0; row < height; ++row) {
+      std::memcpy(copy.data() + static_cast<size_t>(row) * pitch,
+                  m_pixels + static_cast<size_t>(taken.top + row) * m_pitch +
+                      static_cast<size_t>(taken.left) * bytesPerPixel,
+                  static_cast<size_t>(width) * bytesPerPixel);
+    }
+    pixman_image_t* image = pixman_image_create_bits(
+        PixmanFormat(m_format), width, height, reinterpret_cast<uint32_t*>(copy.data()), pitch);
+    if (image == nullptr) return DDERR_OUTOFMEMORY;
+    CopyPixels(m_image, to, image, RECT{0, 0, width, height});
+    pixman_image_unref(image);
+  } else {
+    CopyPixels(m_image, to, from->m_image, taken);
+  }
+  Changed(to);
+  return DD_OK;
+}
+
+HRESULT Surface::Flip(LPDIRECTDRAWSURFACE target, DWORD flags) {
+  if ((flags & ~static_cast<DWORD>(DDFLIP_WAITNOTBUSY)) != 0) return DDERR_INVALIDPARAMS;
+  if (m_role != Role::Primary || m_flipBuffer == nullptr) return DDERR_NOTFLIPPABLE;
+  if (target != nullptr && target != m_flipBuffer) return DDERR_INVALIDPARAMS;
+  if (Busy() || m_flipBuffer->Busy()) return DDERR_SURFACEBUSY;
+  // The framebuffer stays where it is, so the two buffers trade their pixels: the back
+  // buffer then holds the frame that was shown, as after a real flip.
+  const size_t rowBytes = static_cast<size_t>(m_width) * SurfaceBytesPerPixel(m_format);
+  std::vector<uint8_t> row(rowBytes);
+  for (int y = 0; y < m_height; ++y) {
+    uint8_t* front = m_pixels + static_cast<size_t>(y) * m_pitch;
+    uint8_t* back = m_flipBuffer->m_pixels + static_cast<size_t>(y) * m_flipBuffer->m_pitch;
+    std::memcpy(row.data(), front, rowBytes);
+    std::memcpy(front, back, rowBytes);
+    std::memcpy(back, row.data(), rowBytes);
+  }
+  m_device.Present(Whole());
+  return DD_OK;
+}
+
+HRESULT Surface::EnumAttachedSurfaces(LPVOID context, LPDDENUMSURFACESCALLBACK callback) {
+  if (callback == nullptr) return DDERR_INVALIDPARAMS;
+  if (m_flipBuffer != nullptr) {
+    DDSURFACEDESC desc;
+    m_flipBuffer->Describe(&desc);
+    m_flipBuffer->AddRef();
+    callback(m_flipBuffer, &desc, context);
+  }
+  return DD_OK;
+}
+
+HRESULT Surface::UpdateOverlay(LPRECT srcRect, LPDIRECTDRAWSURFACE destination, LPRECT dstRect,
+                               DWORD flags, LPDDOVERLAYFX fx) {
+  if (m_role != Role::Overlay) return DDERR_NOTAOVERLAYSURFACE;
+  auto* screen = dynamic_cast<Surface*>(destination);
+  if (screen == nullptr || screen->m_role != Role::Primary) return DDERR_INVALIDPARAMS;
+  const DWORD known = DDOVER_HIDE | DDOVER_SHOW | DDOVER_KEYSRCOVERRIDE;
+  if ((flags & ~known) != 0) return DDERR_UNSUPPORTED;
+  if ((flags & DDOVER_HIDE) != 0) {
+    if ((flags & DDOVER_SHOW) != 0) return DDERR_INVALIDPARAMS;
+    HideOverlay(this);
+    return DD_OK;
+  }
+  if ((flags & DDOVER_SHOW) == 0) return DDERR_INVALIDPARAMS;
+  const RECT from = srcRect != nullptr ? *srcRect : Whole();
+  const RECT to = dstRect != nullptr ? *dstRect : screen->Whole();
+  if (!Contains(from) || !screen->Contains(to)) return DDERR_INVALIDRECT;
+  const DDCOLORKEY* key = nullptr;
+  if ((flags & DDOVER_KEYSRCOVERRIDE) != 0) {
+    if (fx == nullptr || fx->dwSize != sizeof(DDOVERLAYFX)) return DDERR_INVALIDPARAMS;
+    key = &fx->dckSrcColorkey;
+  }
+  ShowOverlay(this, from, to, key);
+  return DD_OK;
+}
+
+HRESULT Surface::SetOverlayPosition(LONG x, LONG y) {
+  if (m_role != Role::Overlay) return DDERR_NOTAOVERLAYSURFACE;
+  return MoveOverlay(this, x, y);
+}
+
+}  // namespace platform

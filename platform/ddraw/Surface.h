@@ -1,0 +1,84 @@
+#pragma once
+// A DirectDraw surface: pixel memory (the device's framebuffer for the primary surface, its
+// own otherwise), a pixman image over it, and the lock and device-context state that keep
+// blits away while the program holds the memory.
+#include <pixman.h>
+
+#include <atomic>
+#include <cstddef>
+
+#include "ddraw.h"
+#include "ddraw/SurfaceFormat.h"
+#include "device/Device.h"
+
+namespace platform {
+
+class Surface final : public IDirectDrawSurface {
+ public:
+  enum class Role { Primary, FlipBuffer, Offscreen, Overlay };
+
+  // The primary surface over the device's framebuffer, with a flip buffer when asked.
+  static HRESULT CreatePrimary(Device& device, bool withFlipBuffer, Surface** surface);
+  // Offscreen or overlay memory of width x height, zeroed.
+  static HRESULT CreateInMemory(Device& device, Role role, SurfaceFormat format, int width,
+                                int height, Surface** surface);
+  static bool PrimaryExists();
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  HRESULT GetSurfaceDesc(LPDDSURFACEDESC desc) override;
+  HRESULT GetPixelFormat(LPDDPIXELFORMAT format) override;
+  HRESULT GetDC(HDC* dc) override;
+  HRESULT ReleaseDC(HDC dc) override;
+  HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override;
+  HRESULT Unlock(LPRECT rect) override;
+  HRESULT Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE source, LPRECT srcRect, DWORD flags,
+              LPDDBLTFX fx) override;
+  HRESULT Flip(LPDIRECTDRAWSURFACE target, DWORD flags) override;
+  HRESULT EnumAttachedSurfaces(LPVOID context, LPDDENUMSURFACESCALLBACK callback) override;
+  HRESULT UpdateOverlay(LPRECT srcRect, LPDIRECTDRAWSURFACE destination, LPRECT dstRect,
+                        DWORD flags, LPDDOVERLAYFX fx) override;
+  HRESULT SetOverlayPosition(LONG x, LONG y) override;
+
+  Role GetRole() const { return m_role; }
+  SurfaceFormat Format() const { return m_format; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  int Pitch() const { return m_pitch; }
+  uint8_t* Pixels() const { return m_pixels; }
+  Device& OwnerDevice() const { return m_device; }
+
+ private:
+  // ownedBytes: the size of pixels when the surface owns them, 0 for the framebuffer.
+  Surface(Device& device, Role role, SurfaceFormat format, int width, int height, int pitch,
+          uint8_t* pixels, size_t ownedBytes);
+  ~Surface() override;
+
+  bool Busy() const { return m_locked || m_dc != nullptr; }
+  RECT Whole() const { return RECT{0, 0, m_width, m_height}; }
+  bool Contains(const RECT& rect) const;
+  void Describe(DDSURFACEDESC* desc) const;
+  // What the screen shows of rect changed: the primary and visible overlays present it.
+  void Changed(const RECT& rect);
+
+  std::atomic<ULONG> m_references{1};
+  Device& m_device;
+  Role m_role;
+  SurfaceFormat m_format;
+  int m_width;
+  int m_height;
+  int m_pitch;
+  uint8_t* m_pixels;
+  size_t m_ownedBytes;
+  pixman_image_t* m_image = nullptr;
+  Surface* m_flipBuffer = nullptr;  // the primary's attached back buffer; one reference
+  bool m_locked = false;
+  bool m_lockedWhole = false;
+  RECT m_lockedRect{};
+  DWORD m_lockFlags = 0;
+  HDC m_dc = nullptr;
+};
+
+}  // namespace platform

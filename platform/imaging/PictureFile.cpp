@@ -1,0 +1,37 @@
+#include "imaging/PictureFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/Paths.h"
+#include "imaging/PictureLimits.h"
+
+namespace platform {
+
+bool ReadPictureFile(const std::u16string& devicePath, std::vector<uint8_t>* bytes) {
+  const std::string hostPath = MapPath(devicePath);
+  const int file = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status {};
+  bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+            static_cast<uint64_t>(status.st_size) <= kMaxPictureFileBytes;
+  if (ok) {
+    bytes->resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (ok && done < bytes->size()) {
+      const ssize_t got = read(file, bytes->data() + done, bytes->size() - done);
+      if (got > 0) {
+        done += static_cast<size_t>(got);
+      } else {
+        ok = got < 0 && errno == EINTR;
+      }
+    }
+  }
+  close(file);
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#pragma once
+// The framework's collections.
+#include "afxtempl.h"

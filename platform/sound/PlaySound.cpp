@@ -1,0 +1,65 @@
+// PlaySoundW: one sound at a time on the device's voice; the synchronous form waits on the
+// clock for the sound's length, or less when another call cuts it.
+#include <mutex>
+
+#include "core/Clock.h"
+#include "device/Device.h"
+#include "mmsystem.h"
+#include "sound/DefaultSound.h"
+#include "sound/WavLoader.h"
+
+namespace {
+
+struct Playback {
+  std::mutex mutex;
+  platform::WaitQueue cut;
+  uint64_t generation = 0;  // counts every start and stop, so that a waiter sees its cut
+  platform::Millis playingUntil = 0;
+};
+
+Playback& State() {
+  static Playback playback;
+  return playback;
+}
+
+void StopLocked(Playback& playback) {
+  platform::GetDevice().Voice().Stop();
+  ++playback.generation;
+  playback.playingUntil = 0;
+  platform::Notify(playback.cut);
+}
+
+}  // namespace
+
+BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
+  (void)module;
+  Playback& playback = State();
+  std::unique_lock<std::mutex> lock(playback.mutex);
+  if (sound == nullptr || (flags & SND_PURGE) != 0) {
+    StopLocked(playback);
+    return TRUE;
+  }
+  if ((flags & SND_NOSTOP) != 0 && platform::Now() < playback.playingUntil) return FALSE;
+
+  // Decoding happens outside the lock: another thread may stop or replace the sound meanwhile.
+  lock.unlock();
+  std::shared_ptr<const platform::AudioClip> clip = platform::LoadWavFile(sound);
+  lock.lock();
+  if (!clip) {
+    if ((flags & SND_NODEFAULT) != 0) {
+      StopLocked(playback);
+      return FALSE;
+    }
+    clip = platform::DefaultSound();
+  }
+
+  platform::GetDevice().Voice().Play(clip);
+  const uint64_t mine = ++playback.generation;
+  const platform::Millis end = platform::Now() + clip->Duration();
+  playback.playingUntil = end;
+  platform::Notify(playback.cut);
+  if ((flags & SND_ASYNC) == 0) {
+    platform::WaitUntil(lock, playback.cut, end, [&] { return playback.generation != mine; });
+  }
+  return TRUE;
+}

@@ -1,0 +1,45 @@
+#include "core/Paths.h"
+#include "user/WindowManager.h"
+
+namespace platform {
+
+std::u16string FoldedName(const char16_t* name) {
+  std::u16string folded = name ? name : u"";
+  for (char16_t& ch : folded) ch = FoldCase(ch);
+  return folded;
+}
+
+}  // namespace platform
+
+ATOM RegisterClassW(const WNDCLASSW* windowClass) {
+  if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  platform::WindowManager& manager = platform::Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  const std::u16string key = platform::FoldedName(windowClass->lpszClassName);
+  if (manager.classes.count(key)) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return 0;
+  }
+  auto registered = std::make_shared<platform::WindowClass>();
+  registered->name = windowClass->lpszClassName;
+  registered->proc = windowClass->lpfnWndProc;
+  registered->background = windowClass->hbrBackground;
+  registered->style = windowClass->style;
+  registered->atom = ++manager.lastAtom;
+  manager.classes[key] = registered;
+  return registered->atom;
+}
+
+// Windows keep the class they were made with.
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
+  platform::WindowManager& manager = platform::Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  if (!manager.classes.erase(platform::FoldedName(className))) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  return TRUE;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The device's stylus and key events, on their way to the hooks and the windows.
+#include "device/Device.h"
+
+namespace platform {
+
+// Called from any thread: a key goes to the newest hook's thread first, or to the window
+// that takes keys; a stylus event goes to the deepest visible, enabled window under it.
+void QueueDeviceInput(const InputEvent& event);
+// Has the current device deliver its input here.
+void ConnectDeviceInput();
+
+}  // namespace platform

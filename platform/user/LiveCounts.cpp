@@ -1,0 +1,34 @@
+#include "user/LiveCounts.h"
+
+#include "user/WindowManager.h"
+
+namespace platform {
+
+int LiveWindowCount() {
+  WindowManager& manager = Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  int count = 0;
+  for (const auto& window : manager.windows.Objects())
+    if (window->shellPart == ShellPart::None) ++count;
+  return count;
+}
+
+int LiveTimerCount() {
+  WindowManager& manager = Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  return static_cast<int>(manager.timers.size());
+}
+
+int LiveHookCount() {
+  WindowManager& manager = Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  return static_cast<int>(manager.hooks.size());
+}
+
+int LiveHotKeyCount() {
+  WindowManager& manager = Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  return static_cast<int>(manager.hotKeys.size());
+}
+
+}  // namespace platform

@@ -1,0 +1,278 @@
+#include <algorithm>
+
+#include "user/MessageLoop.h"
+#include "user/WindowManager.h"
+
+namespace platform {
+namespace {
+
+const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
+
+struct Filter {
+  HWND window = NULL;
+  UINT min = 0;
+  UINT max = 0;
+
+  bool Matches(const WindowManager& manager, const MSG& msg) const {
+    if ((min || max) && (msg.message < min || msg.message > max)) return false;
+    if (window == kThreadMessagesOnly) return msg.hwnd == NULL;
+    if (!window) return true;
+    for (const Window* w = manager.Find(msg.hwnd); w; w = manager.Find(w->parent))
+      if (w->handle == window) return true;
+    return false;
+  }
+};
+
+bool TakeFrom(const WindowManager& manager, std::deque<MSG>& queue, const Filter& filter,
+              bool remove, MSG* out) {
+  for (auto msg = queue.begin(); msg != queue.end(); ++msg) {
+    if (!filter.Matches(manager, *msg)) continue;
+    *out = *msg;
+    if (remove) queue.erase(msg);
+    return true;
+  }
+  return false;
+}
+
+// Ready input ahead of the first key that still has hooks to pass.
+bool TakeInput(const WindowManager& manager, ThreadQueue& queue, const Filter& filter, bool remove,
+               MSG* out) {
+  for (auto item = queue.input.begin(); item != queue.input.end() && !item->forHooks; ++item) {
+    if (!filter.Matches(manager, item->msg)) continue;
+    *out = item->msg;
+    if (remove) queue.input.erase(item);
+    return true;
+  }
+  return false;
+}
+
+// Windows are painted bottom first, so that what is drawn over them is drawn last.
+bool TakePaint(const WindowManager& manager, DWORD thread, const Filter& filter, MSG* out) {
+  for (const Window* window : manager.WindowsInDrawingOrder()) {
+    if (window->thread != thread || !window->invalid || !manager.IsVisible(*window)) continue;
+    const MSG msg{window->handle, WM_PAINT, 0, 0, GetTickCount(), manager.lastStylus};
+    if (!filter.Matches(manager, msg)) continue;
+    *out = msg;
+    return true;
+  }
+  return false;
+}
+
+bool TakeTimer(WindowManager& manager, DWORD thread, const Filter& filter, bool remove, MSG* out) {
+  const Millis now = Now();
+  Timer* due = nullptr;
+  for (Timer& timer : manager.timers) {
+    if (timer.thread != thread || timer.due > now) continue;
+    const MSG msg{timer.window, WM_TIMER, timer.id, 0, 0, {}};
+    if (filter.Matches(manager, msg) && (!due || timer.due < due->due)) due = &timer;
+  }
+  if (!due) return false;
+  const LPARAM proc =
+      due->proc ? reinterpret_cast<LPARAM>(due->proc) : reinterpret_cast<LPARAM>(due->proc32);
+  *out = MSG{due->window, WM_TIMER, due->id, proc, static_cast<DWORD>(now), manager.lastStylus};
+  if (remove) {
+    // The timer keeps its beat; a thread that fell behind gets one tick, not a burst.
+    due->due += due->elapse;
+    if (due->due <= now) due->due = now + due->elapse;
+  }
+  return true;
+}
+
+Millis NextTimerDue(const WindowManager& manager, DWORD thread) {
+  Millis next = kForever;
+  for (const Timer& timer : manager.timers)
+    if (timer.thread == thread) next = std::min(next, timer.due);
+  return next;
+}
+
+// Calls the hook the key event waits for, on this thread, and sends the event on unless the
+// hook swallowed it.
+void RunHook(WindowManager& manager, std::unique_lock<std::mutex>& lock, InputItem item) {
+  const auto hook = std::find_if(manager.hooks.begin(), manager.hooks.end(),
+                                 [&](const Hook& h) { return h.serial < item.hooksBelow; });
+  if (hook == manager.hooks.end() || hook->thread != GetCurrentThreadId()) {
+    manager.RouteKey(item, true);
+    return;
+  }
+  const HOOKPROC proc = hook->proc;
+  item.hooksBelow = hook->serial;
+  lock.unlock();
+  KBDLLHOOKSTRUCT key = item.key;
+  const LRESULT result = proc(HC_ACTION, item.keyMessage, reinterpret_cast<LPARAM>(&key));
+  lock.lock();
+  if (result == 0) manager.RouteKey(item, true);
+}
+
+void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
+  std::shared_ptr<SentMessage> sent = queue.sent.front();
+  queue.sent.pop_front();
+  lock.unlock();
+  const LRESULT result = CallWindowProcOf(sent->window, sent->message, sent->wParam, sent->lParam);
+  lock.lock();
+  sent->result = result;
+  sent->done = true;
+  Notify(*sent->senderWait);
+}
+
+}  // namespace
+
+bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove,
+                 Millis deadline) {
+  WindowManager& manager = Manager();
+  const Filter filter{window, filterMin, filterMax};
+  std::unique_lock<std::mutex> lock(manager.mutex);
+  ThreadQueue& queue = manager.CurrentQueue();
+  for (;;) {
+    if (!queue.sent.empty()) {
+      ServeSent(lock, queue);
+      continue;
+    }
+    if (TakeFrom(manager, queue.notifications, filter, remove, out)) return true;
+    if (TakeFrom(manager, queue.posted, filter, remove, out)) return true;
+    if (!queue.input.empty() && queue.input.front().forHooks) {
+      InputItem item = queue.input.front();
+      queue.input.pop_front();
+      RunHook(manager, lock, item);
+      continue;
+    }
+    if (TakeInput(manager, queue, filter, remove, out)) return true;
+    const MSG quit{NULL, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), {}};
+    if (queue.quit && filter.Matches(manager, quit)) {
+      *out = quit;
+      if (remove) queue.quit = false;
+      return true;
+    }
+    if (TakePaint(manager, queue.thread, filter, out)) return true;
+    if (TakeTimer(manager, queue.thread, filter, remove, out)) return true;
+    if (Now() >= deadline) return false;
+    const uint64_t seen = queue.changes;
+    WaitUntil(lock, queue.wait, std::min(deadline, NextTimerDue(manager, queue.thread)),
+              [&] { return queue.changes != seen; });
+  }
+}
+
+}  // namespace platform
+
+using platform::Window;
+using platform::WindowManager;
+
+BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowManager& manager = platform::Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  platform::ThreadQueue* queue = nullptr;
+  if (!handle) {
+    queue = &manager.CurrentQueue();
+  } else if (const Window* window = manager.Find(handle)) {
+    queue = manager.QueueOf(window->thread);
+  }
+  if (!queue) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  const MSG msg{handle, message, wParam, lParam, GetTickCount(), manager.lastStylus};
+  queue->posted.push_back(msg);
+  manager.Wake(*queue);
+  if (manager.postObserver) manager.postObserver(msg);
+  return TRUE;
+}
+
+LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowManager& manager = platform::Manager();
+  std::unique_lock<std::mutex> lock(manager.mutex);
+  const Window* window = manager.Find(handle);
+  if (!window) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (window->thread == GetCurrentThreadId()) {
+    lock.unlock();
+    return platform::CallWindowProcOf(handle, message, wParam, lParam);
+  }
+  platform::ThreadQueue* target = manager.QueueOf(window->thread);
+  if (!target) return 0;
+  platform::ThreadQueue& own = manager.CurrentQueue();
+  auto sent = std::make_shared<platform::SentMessage>();
+  *sent = platform::SentMessage{handle, message, wParam, lParam, 0, false, &own.wait};
+  target->sent.push_back(sent);
+  manager.Wake(*target);
+  // Serving what is sent to this thread meanwhile, two threads that send to each other
+  // cannot wait for each other for ever.
+  while (!sent->done) {
+    if (!own.sent.empty()) {
+      platform::ServeSent(lock, own);
+      continue;
+    }
+    platform::WaitUntil(lock, own.wait, platform::kForever,
+                        [&] { return sent->done || !own.sent.empty(); });
+  }
+  return sent->result;
+}
+
+BOOL GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
+  if (!msg || (window && window != platform::kThreadMessagesOnly && !IsWindow(window))) {
+    SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  platform::NextMessage(msg, window, filterMin, filterMax, true, platform::kForever);
+  return msg->message != WM_QUIT;
+}
+
+BOOL PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
+  if (!msg) return FALSE;
+  return platform::NextMessage(msg, window, filterMin, filterMax, (removeMessage & PM_REMOVE) != 0,
+                               0)
+             ? TRUE
+             : FALSE;
+}
+
+// Character keys give WM_CHAR, which comes next.
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+  const WPARAM key = msg->wParam;
+  WPARAM ch = 0;
+  if (key >= 'A' && key <= 'Z')
+    ch = key - 'A' + 'a';
+  else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN || key == VK_BACK ||
+           key == VK_TAB || key == VK_ESCAPE)
+    ch = key;
+  if (!ch) return FALSE;
+  WindowManager& manager = platform::Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  platform::ThreadQueue& queue = manager.CurrentQueue();
+  queue.posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
+  manager.Wake(queue);
+  return TRUE;
+}
+
+LRESULT DispatchMessageW(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    // Only the procedure of a live timer of this thread is called, whatever lParam says.
+    TIMERPROC proc = nullptr;
+    TIMERPROC32 proc32 = nullptr;
+    {
+      WindowManager& manager = platform::Manager();
+      std::lock_guard<std::mutex> lock(manager.mutex);
+      for (const platform::Timer& timer : manager.timers)
+        if (timer.window == msg->hwnd && timer.id == msg->wParam &&
+            timer.thread == GetCurrentThreadId()) {
+          if (reinterpret_cast<LPARAM>(timer.proc) == msg->lParam) proc = timer.proc;
+          if (reinterpret_cast<LPARAM>(timer.proc32) == msg->lParam) proc32 = timer.proc32;
+        }
+    }
+    if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    if (proc32) proc32(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), GetTickCount());
+    return 0;
+  }
+  if (!msg->hwnd) return 0;
+  return platform::CallWindowProcOf(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  WindowManager& manager = platform::Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  platform::ThreadQueue& queue = manager.CurrentQueue();
+  queue.quit = true;
+  queue.quitCode = exitCode;
+  manager.Wake(queue);
+}

@@ -1,0 +1,227 @@
+#pragma once
+// The window manager's state: windows, Z order, foreground and focus, thread queues, timers,
+// hooks and hot keys, all under one mutex. Nothing here waits for another thread while it
+// holds the mutex, and no window procedure, hook or timer procedure is called under it.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/HandleTable.h"
+#include "winuser.h"
+
+namespace platform {
+
+struct WindowClass {
+  std::u16string name;
+  WNDPROC proc = nullptr;
+  HBRUSH background = NULL;
+  UINT style = 0;
+  ATOM atom = 0;
+};
+
+// The layer's own windows: the taskbar and the input-panel button.
+enum class ShellPart { None, TaskBar, SipButton };
+
+struct Window {
+  HWND handle = NULL;
+  std::shared_ptr<const WindowClass> windowClass;
+  std::u16string text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = NULL;  // child windows
+  HWND owner = NULL;   // top-level windows
+  int id = 0;          // child windows
+  RECT rect{};         // in the parent's client coordinates; the screen's for top-level windows
+  bool visible = false;
+  bool enabled = true;
+  bool topmost = false;
+  bool destroying = false;
+  DWORD thread = 0;
+  std::vector<HWND> children;  // Z order, top first
+  // Update region (bounding rectangle, client coordinates).
+  bool invalid = false;
+  RECT update{};
+  bool erase = false;
+  // SHFullScreen requests.
+  bool hideTaskBar = false;
+  bool hideSipButton = false;
+  ShellPart shellPart = ShellPart::None;
+};
+
+struct SentMessage {
+  HWND window = NULL;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  LRESULT result = 0;
+  bool done = false;
+  WaitQueue* senderWait = nullptr;
+};
+
+// An input event for a thread: a window message ready for its window, or a key event on its
+// way through the hooks (the next hook to call is the newest below hooksBelow).
+struct InputItem {
+  MSG msg{};
+  bool forHooks = false;
+  UINT keyMessage = 0;  // WM_KEYDOWN or WM_KEYUP
+  KBDLLHOOKSTRUCT key{};
+  uint64_t hooksBelow = UINT64_MAX;
+};
+
+struct ThreadQueue {
+  DWORD thread = 0;
+  bool alive = true;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  std::deque<MSG> notifications;
+  std::deque<MSG> posted;
+  std::deque<InputItem> input;
+  bool quit = false;
+  int quitCode = 0;
+  // Counts every change that may give the thread's loop something to do.
+  uint64_t changes = 0;
+  WaitQueue wait;
+};
+
+struct Timer {
+  HWND window = NULL;
+  UINT_PTR id = 0;
+  DWORD thread = 0;
+  UINT elapse = 0;
+  TIMERPROC proc = nullptr;
+  TIMERPROC32 proc32 = nullptr;
+  Millis due = 0;
+};
+
+struct Hook {
+  HHOOK handle = NULL;
+  uint64_t serial = 0;
+  DWORD thread = 0;
+  HOOKPROC proc = nullptr;
+};
+
+struct HotKey {
+  HWND window = NULL;
+  int id = 0;
+  UINT modifiers = 0;
+  UINT virtualKey = 0;
+};
+
+// Notifications gathered under the lock. Those for the calling thread's own windows are sent
+// by Send once the lock is released; those for other threads are already queued.
+class Outbox {
+ public:
+  void Add(const MSG& msg) { m_sends.push_back(msg); }
+  void Send();
+
+ private:
+  std::vector<MSG> m_sends;
+};
+
+class WindowManager {
+ public:
+  std::mutex mutex;
+
+  // Everything below is guarded by mutex.
+  HandleTable<Window> windows{0x57};
+  std::vector<HWND> topLevel;  // Z order, top first; topmost windows lead
+  std::unordered_map<std::u16string, std::shared_ptr<const WindowClass>> classes;  // folded names
+  ATOM lastAtom = 0xC000;
+  HWND foreground = NULL;
+  HWND focus = NULL;
+  HWND taskBar = NULL;
+  HWND sipButton = NULL;
+  std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+  std::vector<Timer> timers;
+  UINT_PTR lastTimerId = 0;
+  std::vector<Hook> hooks;  // newest first
+  uint64_t lastHookSerial = 0;
+  uintptr_t lastHookHandle = 0;
+  std::vector<HotKey> hotKeys;
+  POINT lastStylus{};
+  // Sees every posted message (tests).
+  std::function<void(const MSG&)> postObserver;
+
+  Window* Find(HWND handle) const;
+  // The calling thread's queue, made on first use; it goes when the thread ends.
+  ThreadQueue& CurrentQueue();
+  ThreadQueue* QueueOf(DWORD thread);
+
+  std::vector<HWND>& Siblings(const Window& window);
+  Window* TopLevelOf(Window* window);
+  // Shown, with every ancestor shown.
+  bool IsVisible(const Window& window) const;
+  RECT ScreenRect(const Window& window) const;
+  POINT ClientOrigin(const Window& window) const;
+
+  // Queues a notification for the window's thread, or leaves it in outbox when that is the
+  // calling thread.
+  void NotifyWindow(Outbox& outbox, const Window& window, UINT message, WPARAM wParam,
+                    LPARAM lParam);
+  // Wakes the thread's message loop (something for it changed).
+  void Wake(DWORD thread);
+  void Wake(ThreadQueue& queue);
+
+  // Bottom first: each window before its children, which are drawn over it.
+  std::vector<Window*> WindowsInDrawingOrder() const;
+
+  void Invalidate(Window& window, const RECT* clientRect, bool erase);
+  void InvalidateTree(Window& window);
+  void InvalidateScreenArea(Window& window, const RECT& screenRect);
+  void InvalidateTreeArea(Window& window, const RECT& screenRect);
+  // The screen area a window left: the other visible windows there repaint it.
+  void Expose(const RECT& screenRect, HWND except);
+  // A window painted this area: the windows drawn over it there repaint, so that they stay
+  // in front.
+  void InvalidateAbove(const Window& window, const RECT& screenRect);
+  // Raises a top-level window to the top of its band; true when the order changed.
+  bool Raise(Window& window);
+  // Makes the window (a top-level one) the foreground window and gives it the focus.
+  void Activate(Outbox& outbox, Window* window);
+  // Foreground for the next visible top-level window when the foreground window goes.
+  void ActivateNext(Outbox& outbox, HWND leaving);
+  // The taskbar and the input-panel button as the foreground window asked for them.
+  void ApplyShellRequests(Outbox& outbox);
+  void SetShellPartVisible(Outbox& outbox, HWND part, bool visible);
+
+  // Takes a window and its children out of the manager; they get no message from here on
+  // (DestroyWindow has sent theirs; a thread that ends or a test reset sends none).
+  void RemoveWindow(Outbox& outbox, HWND handle);
+  void ThreadEnded(DWORD thread);
+
+  // The deepest visible, enabled window under a screen point (NULL: none, or the top-level
+  // window there is disabled).
+  HWND HitTest(POINT screen) const;
+  // The window keys go to: the focus window inside the foreground window, else the
+  // foreground window.
+  HWND KeyTarget() const;
+  // Sends a key event on to the next hook, or to its window when no hook is left; front
+  // puts it ahead of the calling thread's other input (it was taken from there).
+  void RouteKey(InputItem item, bool front);
+  void DeliverKey(const InputItem& item, bool front);
+};
+
+WindowManager& Manager();
+
+// Makes a window on the calling thread: CreateWindowExW, and the shell's own windows.
+HWND MakeWindow(CREATESTRUCTW create, ShellPart shellPart);
+// Class names and titles compare without regard to letter case.
+std::u16string FoldedName(const char16_t* name);
+
+// Sends the message to the window's procedure on the calling thread (the window's own).
+LRESULT CallWindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The shell's windows are made by the first thread that makes a window (the GUI thread).
+void EnsureShellWindows();
+// Registers SetWindowsHookExW and its companions as exports of "coredll.dll".
+void RegisterCoreDllExports();
+
+RECT ScreenBounds();
+constexpr int kTaskBarHeight = 26;
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+#include <algorithm>
+
+#include "user/WindowManager.h"
+
+namespace platform {
+namespace {
+
+// Runs change on the window under the manager's lock, then sends the calling thread's own
+// notifications; a handle that is no window gives fail.
+template <class Result, class Change>
+Result ChangeWindow(HWND handle, Result fail, Change change) {
+  WindowManager& manager = Manager();
+  Outbox outbox;
+  Result result = fail;
+  {
+    std::lock_guard<std::mutex> lock(manager.mutex);
+    Window* window = manager.Find(handle);
+    if (!window) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return fail;
+    }
+    result = change(manager, *window, outbox);
+  }
+  outbox.Send();
+  return result;
+}
+
+template <class Result, class Read>
+Result ReadWindow(HWND handle, Result fail, Read read) {
+  WindowManager& manager = Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  const Window* window = manager.Find(handle);
+  if (!window) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return fail;
+  }
+  return read(manager, *window);
+}
+
+int CopyText(const std::u16string& text, LPWSTR buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  const int count = std::min(static_cast<int>(text.size()), maxCount - 1);
+  std::copy(text.begin(), text.begin() + count, buffer);
+  buffer[count] = 0;
+  return count;
+}
+
+}  // namespace
+}  // namespace platform
+
+using platform::Outbox;
+using platform::Window;
+using platform::WindowManager;
+
+BOOL IsWindow(HWND handle) {
+  return platform::ReadWindow(handle, FALSE, [](WindowManager&, const Window&) { return TRUE; });
+}
+
+BOOL IsWindowVisible(HWND handle) {
+  return platform::ReadWindow(handle, FALSE, [](WindowManager& manager, const Window& window) {
+    return manager.IsVisible(window) ? TRUE : FALSE;
+  });
+}
+
+BOOL IsWindowEnabled(HWND handle) {
+  return platform::ReadWindow(handle, FALSE, [](WindowManager&, const Window& window) {
+    return window.enabled ? TRUE : FALSE;
+  });
+}
+
+BOOL EnableWindow(HWND handle, BOOL enable) {
+  return platform::ChangeWindow(
+      handle, FALSE, [&](WindowManager& manager, Window& window, Outbox& outbox) {
+        const BOOL wasDisabled = window.enabled ? FALSE : TRUE;
+        if (window.enabled != (enable != FALSE)) {
+          window.enabled = enable != FALSE;
+          manager.NotifyWindow(outbox, window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+        }
+        return wasDisabled;
+      });
+}
+
+BOOL ShowWindow(HWND handle, int command) {
+  return platform::ChangeWindow(
+      handle, FALSE, [&](WindowManager& manager, Window& window, Outbox& outbox) {
+        const BOOL wasVisible = window.visible ? TRUE : FALSE;
+        const bool hide = command == SW_HIDE || command == SW_MINIMIZE;
+        const bool activate = command == SW_SHOWNORMAL || command == SW_SHOW ||
+                              command == SW_RESTORE || command == SW_SHOWMAXIMIZED;
+        const bool showOnly = command == SW_SHOWNA || command == SW_SHOWNOACTIVATE;
+        if (hide && window.visible) {
+          const bool shown = manager.IsVisible(window);
+          window.visible = false;
+          if (shown) manager.Expose(manager.ScreenRect(window), window.handle);
+          manager.NotifyWindow(outbox, window, WM_SHOWWINDOW, FALSE, 0);
+          manager.ActivateNext(outbox, window.handle);
+        } else if ((activate || showOnly) && !window.visible) {
+          window.visible = true;
+          if (manager.IsVisible(window)) manager.InvalidateTree(window);
+          manager.NotifyWindow(outbox, window, WM_SHOWWINDOW, TRUE, 0);
+        }
+        if (activate && !window.parent && window.shellPart == platform::ShellPart::None)
+          manager.Activate(outbox, &window);
+        return wasVisible;
+      });
+}
+
+BOOL SetForegroundWindow(HWND handle) {
+  return platform::ChangeWindow(handle, FALSE,
+                                [&](WindowManager& manager, Window& window, Outbox& outbox) {
+                                  Window* top = manager.TopLevelOf(&window);
+                                  if (!top || top->shellPart != platform::ShellPart::None)
+                                    return FALSE;
+                                  manager.Activate(outbox, top);
+                                  return TRUE;
+                                });
+}
+
+HWND GetForegroundWindow() {
+  WindowManager& manager = platform::Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  return manager.foreground;
+}
+
+HWND SetFocus(HWND handle) {
+  WindowManager& manager = platform::Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  if (handle && !manager.Find(handle)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return NULL;
+  }
+  const HWND previous = manager.focus;
+  manager.focus = handle;
+  return previous;
+}
+
+HWND GetFocus() {
+  WindowManager& manager = platform::Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  return manager.focus;
+}
+
+int GetWindowTextW(HWND handle, LPWSTR buffer, int maxCount) {
+  return platform::ReadWindow(handle, 0, [&](WindowManager&, const Window& window) {
+    return platform::CopyText(window.text, buffer, maxCount);
+  });
+}
+
+int GetWindowTextLengthW(HWND handle) {
+  return platform::ReadWindow(handle, 0, [](WindowManager&, const Window& window) {
+    return static_cast<int>(window.text.size());
+  });
+}
+
+BOOL SetWindowTextW(HWND handle, LPCWSTR text) {
+  return platform::ChangeWindow(handle, FALSE, [&](WindowManager&, Window& window, Outbox&) {
+    window.text = text ? text : u"";
+    return TRUE;
+  });
+}
+
+int GetClassNameW(HWND handle, LPWSTR buffer, int maxCount) {
+  return platform::ReadWindow(handle, 0, [&](WindowManager&, const Window& window) {
+    return platform::CopyText(window.windowClass->name, buffer, maxCount);
+  });
+}
+
+BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
+  return platform::ChangeWindow(
+      handle, FALSE, [&](WindowManager& manager, Window& window, Outbox& outbox) {
+        const RECT rect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+        const RECT old = window.rect;
+        if (EqualRect(&rect, &old)) return TRUE;
+        const RECT oldScreen = manager.ScreenRect(window);
+        window.rect = rect;
+        if (repaint && manager.IsVisible(window)) {
+          manager.Expose(oldScreen, window.handle);
+          manager.InvalidateTree(window);
+        }
+        if (rect.left != old.left || rect.top != old.top)
+          manager.NotifyWindow(outbox, window, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+        if (rect.right - rect.left != old.right - old.left ||
+            rect.bottom - rect.top != old.bottom - old.top)
+          manager.NotifyWindow(outbox, window, WM_SIZE, SIZE_RESTORED,
+                               MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top));
+        return TRUE;
+      });
+}
+
+BOOL GetWindowRect(HWND handle, LPRECT rect) {
+  if (!rect) return FALSE;
+  return platform::ReadWindow(handle, FALSE, [&](WindowManager& manager, const Window& window) {
+    *rect = manager.ScreenRect(window);
+    return TRUE;
+  });
+}
+
+BOOL GetClientRect(HWND handle, LPRECT rect) {
+  if (!rect) return FALSE;
+  return platform::ReadWindow(handle, FALSE, [&](WindowManager&, const Window& window) {
+    *rect = RECT{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
+    return TRUE;
+  });
+}
+
+BOOL ClientToScreen(HWND handle, LPPOINT point) {
+  if (!point) return FALSE;
+  return platform::ReadWindow(handle, FALSE, [&](WindowManager& manager, const Window& window) {
+    const POINT origin = manager.ClientOrigin(window);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+  });
+}
+
+BOOL ScreenToClient(HWND handle, LPPOINT point) {
+  if (!point) return FALSE;
+  return platform::ReadWindow(handle, FALSE, [&](WindowManager& manager, const Window& window) {
+    const POINT origin = manager.ClientOrigin(window);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+  });
+}

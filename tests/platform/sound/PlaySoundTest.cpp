@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <mmsystem.h>
+
+#include "device/Device.h"
+#include "device/HeadlessVoice.h"
+#include "platform/sound/WavWriter.h"
+#include "sound/WavLoader.h"
+#include "support/TempFolder.h"
+#include "support/VirtualClock.h"
+
+namespace {
+
+using platform::VoiceLogEntry;
+using testing_support::MakeWav;
+using testing_support::WavEncoding;
+using Event = VoiceLogEntry::Event;
+
+struct Logged {
+  Event event;
+  std::u16string name;
+  platform::Millis time;
+  bool operator==(const Logged&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Logged& logged) {
+  static const char* const kNames[] = {"started", "cut", "finished"};
+  return out << kNames[static_cast<int>(logged.event)] << " "
+             << std::string(logged.name.begin(), logged.name.end()) << " at " << logged.time;
+}
+
+class PlaySoundTest : public testing_support::VirtualClockTest {
+ protected:
+  void SetUp() override {
+    VirtualClockTest::SetUp();
+    platform::SetDevice(platform::CreateHeadlessDevice(platform::DeviceSettings{}));
+    platform::DefaultVoice().Reset();
+    m_folder.Write("one.wav", MakeWav(WavEncoding::Pcm16, 22050, 1, 1000));
+    m_folder.Write("two.wav", MakeWav(WavEncoding::Pcm16, 44100, 2, 400));
+    m_folder.Write("noise.wav", "RIFF....WAVEnot really");
+  }
+  void TearDown() override {
+    PlaySoundW(nullptr, nullptr, 0);
+    platform::SetDevice(nullptr);
+    VirtualClockTest::TearDown();
+  }
+
+  std::u16string Path(const char* name) { return m_folder.DevicePath(name); }
+  std::vector<Logged> Log() {
+    std::vector<Logged> logged;
+    for (const VoiceLogEntry& entry : platform::DefaultVoice().Log()) {
+      const std::u16string& name = entry.name;
+      const size_t slash = name.find_last_of(u'\\');
+      logged.push_back(
+          {entry.event, slash == std::u16string::npos ? name : name.substr(slash + 1), entry.time});
+    }
+    return logged;
+  }
+
+  testing_support::TempFolder m_folder;
+};
+
+TEST_F(PlaySoundTest, AsyncReturnsAtOnceAndANewSoundCutsTheOldOne) {
+  EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  EXPECT_EQ(0u, platform::Now());
+  platform::AdvanceVirtualClock(300);
+  EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  platform::AdvanceVirtualClock(1000);
+  EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", 0},
+                                 {Event::Cut, u"one.wav", 300},
+                                 {Event::Started, u"two.wav", 300},
+                                 {Event::Finished, u"two.wav", 700}}),
+            Log());
+}
+
+TEST_F(PlaySoundTest, SyncReturnsWhenTheSoundHasEnded) {
+  EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  platform::AdvanceVirtualClock(100);
+  EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME));
+  EXPECT_EQ(500u, platform::Now());
+  EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", 0},
+                                 {Event::Cut, u"one.wav", 100},
+                                 {Event::Started, u"two.wav", 100},
+                                 {Event::Finished, u"two.wav", 500}}),
+            Log());
+}
+
+TEST_F(PlaySoundTest, UnplayableFilesPlayTheDefaultSoundUnlessForbidden) {
+  for (const std::u16string& path : {Path("missing.wav"), Path("noise.wav"), std::u16string()}) {
+    platform::DefaultVoice().Reset();
+    EXPECT_TRUE(PlaySoundW(path.c_str(), nullptr, SND_FILENAME));
+    const std::vector<Logged> log = Log();
+    ASSERT_EQ(2u, log.size());
+    EXPECT_EQ(u"(default sound)", log[0].name);
+    EXPECT_EQ(Event::Finished, log[1].event);
+    EXPECT_GT(log[1].time, log[0].time);
+  }
+  platform::DefaultVoice().Reset();
+  EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  EXPECT_FALSE(
+      PlaySoundW(Path("missing.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT));
+  EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", platform::Now()},
+                                 {Event::Cut, u"one.wav", platform::Now()}}),
+            Log());
+}
+
+TEST_F(PlaySoundTest, StopsAndNoStop) {
+  const platform::Millis start = platform::Now();
+  EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  EXPECT_FALSE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP));
+  platform::AdvanceVirtualClock(200);
+  EXPECT_TRUE(PlaySoundW(nullptr, nullptr, 0));
+  EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", start},
+                                 {Event::Cut, u"one.wav", start + 200}}),
+            Log());
+  // Once the sound has ended, NOSTOP plays.
+  EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_NOSTOP));
+  EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_NOSTOP));
+}
+
+TEST_F(PlaySoundTest, LoadsEveryEncodingAtItsOwnRateAndChannels) {
+  struct Case {
+    WavEncoding encoding;
+    int rate;
+    int channels;
+    int milliseconds;
+    platform::Millis expected;
+  };
+  for (const Case& c :
+       {Case{WavEncoding::Pcm8, 8000, 1, 250, 250}, Case{WavEncoding::Pcm16, 48000, 2, 100, 100},
+        Case{WavEncoding::Float32, 11025, 1, 1000, 1000},
+        // 2 blocks of 505 frames at 11025 Hz.
+        Case{WavEncoding::ImaAdpcm, 11025, 1, 60, 92},
+        Case{WavEncoding::ImaAdpcm, 22050, 2, 20, 23}}) {
+    SCOPED_TRACE(static_cast<int>(c.encoding));
+    m_folder.Write("x.wav", MakeWav(c.encoding, c.rate, c.channels, c.milliseconds));
+    auto clip = platform::LoadWavFile(Path("x.wav"));
+    ASSERT_NE(nullptr, clip);
+    EXPECT_EQ(c.rate, clip->sampleRate);
+    EXPECT_EQ(c.channels, clip->channels);
+    EXPECT_EQ(c.expected, clip->Duration());
+  }
+}
+
+}  // namespace

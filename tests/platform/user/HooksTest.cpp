@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "core/Modules.h"
+#include "core/RegisteredThread.h"
+#include "platform/user/Recorder.h"
+#include "support/WindowTest.h"
+#include "user/LiveCounts.h"
+
+namespace {
+
+using namespace user_tests;
+
+class Hooks : public testing_support::WindowTest {};
+
+struct Seen {
+  const char* hook;
+  WPARAM message;
+  DWORD vkCode;
+  DWORD flags;
+  DWORD thread;
+  bool operator==(const Seen&) const = default;
+};
+std::vector<Seen> g_seen;
+
+LRESULT CALLBACK Swallowing(int code, WPARAM message, LPARAM info) {
+  EXPECT_EQ(code, HC_ACTION);
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(info);
+  g_seen.push_back(Seen{"swallowing", message, key->vkCode, key->flags, GetCurrentThreadId()});
+  return 1;
+}
+
+LRESULT CALLBACK PassingOn(int code, WPARAM message, LPARAM info) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(info);
+  g_seen.push_back(Seen{"passing", message, key->vkCode, key->flags, GetCurrentThreadId()});
+  return CallNextHookEx(NULL, code, message, info);
+}
+
+TEST_F(Hooks, AHookOnTheInstallingThreadSeesKeysFirstAndMaySwallowThem) {
+  g_seen.clear();
+  const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+  const HHOOK older = SetWindowsHookExW(WH_KEYBOARD_LL, PassingOn, NULL, 0);
+  const HHOOK newer = SetWindowsHookExW(WH_KEYBOARD_LL, Swallowing, NULL, 0);
+  ASSERT_TRUE(older && newer);
+  EXPECT_EQ(platform::LiveHookCount(), 2);
+  ClearReceived();
+  platform::RegisteredThread([] { platform::InjectKeyPress('A'); }).Join();
+  platform::RunUntilIdle();
+  const DWORD self = GetCurrentThreadId();
+  EXPECT_EQ(g_seen, (std::vector<Seen>{{"swallowing", WM_KEYDOWN, 'A', 0, self},
+                                       {"swallowing", WM_KEYUP, 'A', LLKHF_UP, self}}));
+  EXPECT_TRUE(ReceivedBy(window, {WM_KEYDOWN, WM_KEYUP}).empty())
+      << "a swallowed key reaches no window";
+
+  g_seen.clear();
+  EXPECT_TRUE(UnhookWindowsHookEx(newer));
+  EXPECT_FALSE(UnhookWindowsHookEx(newer));
+  platform::InjectKeyPress('B');
+  platform::RunUntilIdle();
+  EXPECT_EQ(g_seen, (std::vector<Seen>{{"passing", WM_KEYDOWN, 'B', 0, self},
+                                       {"passing", WM_KEYUP, 'B', LLKHF_UP, self}}));
+  const std::vector<Received> keys = ReceivedBy(window, {WM_KEYDOWN, WM_KEYUP});
+  EXPECT_EQ(MessageNumbers(keys), (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+  EXPECT_EQ(keys[0].wParam, WPARAM{'B'});
+  UnhookWindowsHookEx(older);
+  EXPECT_EQ(platform::LiveHookCount(), 0);
+  DestroyWindow(window);
+}
+
+TEST_F(Hooks, OnlyLowLevelKeyboardHooksForAllThreadsAreTaken) {
+  EXPECT_EQ(SetWindowsHookExW(2, PassingOn, NULL, 0), HHOOK{NULL});
+  EXPECT_EQ(SetWindowsHookExW(WH_KEYBOARD_LL, PassingOn, NULL, GetCurrentThreadId()), HHOOK{NULL});
+  EXPECT_EQ(SetWindowsHookExW(WH_KEYBOARD_LL, NULL, NULL, 0), HHOOK{NULL});
+  EXPECT_EQ(platform::LiveHookCount(), 0);
+}
+
+TEST_F(Hooks, CoreDllExportsTheHookAndHotKeyFunctionsUnlessWithheld) {
+  const int references = platform::LoadedModuleReferences();
+  const HMODULE coreDll = LoadLibraryW(u"COREDLL.dll");
+  ASSERT_TRUE(coreDll);
+  const struct {
+    const char16_t* name;
+    void* address;
+  } exports[] = {{u"SetWindowsHookExW", reinterpret_cast<void*>(&SetWindowsHookExW)},
+                 {u"CallNextHookEx", reinterpret_cast<void*>(&CallNextHookEx)},
+                 {u"UnhookWindowsHookEx", reinterpret_cast<void*>(&UnhookWindowsHookEx)},
+                 {u"UnregisterFunc1", reinterpret_cast<void*>(&UnregisterFunc1)},
+                 {u"RegisterHotKey", reinterpret_cast<void*>(&RegisterHotKey)},
+                 {u"UnregisterHotKey", reinterpret_cast<void*>(&UnregisterHotKey)}};
+  for (const auto& entry : exports)
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddressW(coreDll, entry.name)), entry.address);
+  platform::WithholdModuleExport(u"coredll.dll", "CallNextHookEx", true);
+  EXPECT_EQ(GetProcAddressW(coreDll, u"CallNextHookEx"), FARPROC{NULL});
+  platform::WithholdModuleExport(u"coredll.dll", "CallNextHookEx", false);
+  EXPECT_TRUE(FreeLibrary(coreDll));
+  EXPECT_EQ(platform::LoadedModuleReferences(), references);
+}
+
+TEST_F(Hooks, AHotKeyComesAsWmHotKeyUntilTheShellFreesIt) {
+  const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+  const HWND other = MakeRecorder(u"Other", RECT{0, 0, 10, 10}, WS_POPUP);
+  SetForegroundWindow(window);
+  EXPECT_TRUE(RegisterHotKey(other, 1234, 0, 0x5C));
+  EXPECT_FALSE(RegisterHotKey(window, 1, 0, 0x5C)) << "one window holds a key";
+  ClearReceived();
+  platform::InjectKeyPress(0x5C);
+  platform::RunUntilIdle();
+  const std::vector<Received> hotKeys = ReceivedBy(other, {WM_HOTKEY});
+  ASSERT_EQ(hotKeys.size(), 1u);
+  EXPECT_EQ(hotKeys[0].wParam, WPARAM{1234});
+  EXPECT_EQ(hotKeys[0].lParam, MAKELPARAM(0, 0x5C));
+  EXPECT_EQ(MessageNumbers(ReceivedBy(window, {WM_KEYDOWN, WM_KEYUP})),
+            (std::vector<UINT>{WM_KEYUP}));
+
+  EXPECT_TRUE(UnregisterFunc1(0, 0x5C));
+  EXPECT_FALSE(UnregisterHotKey(other, 1234));
+  EXPECT_EQ(platform::LiveHotKeyCount(), 0);
+  ClearReceived();
+  platform::InjectKey(0x5C, true);
+  platform::RunUntilIdle();
+  EXPECT_EQ(MessageNumbers(ReceivedBy(window, {WM_KEYDOWN})), (std::vector<UINT>{WM_KEYDOWN}));
+  DestroyWindow(window);
+  DestroyWindow(other);
+}
+
+}  // namespace

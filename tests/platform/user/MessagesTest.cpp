@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+
+#include "core/RegisteredThread.h"
+#include "platform/user/Recorder.h"
+#include "support/WindowTest.h"
+
+namespace {
+
+using namespace user_tests;
+
+class Messages : public testing_support::WindowTest {};
+
+TEST_F(Messages, GetMessageTakesNotificationsPostedInputQuitPaintThenTimers) {
+  // Clear of the shell's windows, which would repaint over it.
+  const HWND window = MakeRecorder(u"W", RECT{0, 100, 100, 200});
+  platform::RunUntilIdle();
+  SetTimer(window, 1, 10, NULL);
+  platform::AdvanceVirtualClock(20);
+  InvalidateRect(window, NULL, FALSE);
+  PostQuitMessage(3);
+  platform::InjectKey('A', true);
+  PostMessageW(window, WM_USER, 0, 0);
+  platform::RegisteredThread([&] { MoveWindow(window, 5, 105, 100, 100, FALSE); }).Join();
+
+  std::vector<UINT> order;
+  MSG msg;
+  for (int i = 0; i < 6; ++i) {
+    if (!GetMessageW(&msg, NULL, 0, 0)) {
+      EXPECT_EQ(msg.wParam, WPARAM{3});
+      order.push_back(WM_QUIT);
+      continue;
+    }
+    EXPECT_EQ(msg.hwnd, window);
+    order.push_back(msg.message);
+    DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_MOVE, WM_USER, WM_KEYDOWN, WM_QUIT, WM_PAINT, WM_TIMER}));
+  EXPECT_FALSE(PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) << "the paint was validated";
+  KillTimer(window, 1);
+  DestroyWindow(window);
+}
+
+TEST_F(Messages, PeekMessageLeavesOrTakesWhatTheFilterChooses) {
+  const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+  platform::RunUntilIdle();
+  PostMessageW(window, WM_USER + 1, 0, 0);
+  PostMessageW(NULL, WM_USER + 2, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, NULL, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, HWND{NULL}) << "a message posted to no window is the thread's";
+  ASSERT_TRUE(PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, UINT{WM_USER + 1});
+  ASSERT_TRUE(PeekMessageW(&msg, window, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT{WM_USER + 1});
+  EXPECT_FALSE(PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE));
+  DestroyWindow(window);
+  EXPECT_FALSE(PostMessageW(window, WM_USER, 0, 0)) << "a stale handle";
+}
+
+// Answers WM_USER + 5 by sending WM_GETTEXTLENGTH to the window in lParam.
+LRESULT CALLBACK RelayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER + 5)
+    return 100 + SendMessageW(reinterpret_cast<HWND>(lParam), WM_GETTEXTLENGTH, 0, 0);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(Messages, SendMessageFromAnotherThreadIsHandledByTheOwnerAndCannotDeadlock) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = RelayProc;
+  windowClass.lpszClassName = u"Relay";
+  RegisterClassW(&windowClass);
+  const HWND relay =
+      CreateWindowExW(0, u"Relay", u"Relay", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+  std::atomic<bool> done{false};
+  LRESULT length = 0;
+  LRESULT relayed = 0;
+  platform::RegisteredThread sender([&] {
+    const HWND own = MakeRecorder(u"Four", RECT{0, 0, 10, 10}, WS_POPUP);
+    length = SendMessageW(relay, WM_GETTEXTLENGTH, 0, 0);
+    // The owner sends back to this thread while it waits: it serves that meanwhile.
+    relayed = SendMessageW(relay, WM_USER + 5, 0, reinterpret_cast<LPARAM>(own));
+    DestroyWindow(own);
+    done = true;
+    PostMessageW(relay, WM_NULL, 0, 0);
+  });
+  EXPECT_TRUE(platform::RunUntil([&] { return done.load(); }, 10000));
+  sender.Join();
+  EXPECT_EQ(length, 5);
+  EXPECT_EQ(relayed, 104);
+  DestroyWindow(relay);
+}
+
+TEST_F(Messages, ASenderWaitingForAWindowThatGoesGetsZero) {
+  const HWND window = MakeRecorder(u"Seven", RECT{0, 100, 10, 110});
+  LRESULT result = -1;
+  platform::RegisteredThread sender([&] {
+    platform::SleepMs(10);
+    result = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  });
+  platform::SleepMs(20);
+  DestroyWindow(window);
+  sender.Join();
+  EXPECT_EQ(result, 0) << "not served: the window went first";
+}
+
+}  // namespace

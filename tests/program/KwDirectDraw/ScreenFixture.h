@@ -1,0 +1,170 @@
+#pragma once
+// A headless screen with a frame window and its full-screen view, COM initialised, and the
+// leak checks of the drawing objects at the end.
+#include <afxwin.h>
+#include <aygshell.h>
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KwDirectDrawGraphics.h"
+#include "ddraw/DirectDrawCounts.h"
+#include "device/Device.h"
+#include "imaging/ComObject.h"
+#include "support/TraceCapture.h"
+#include "support/VirtualClock.h"
+
+namespace testing_support {
+
+// Traces and assertions exist in debug builds only; what a test expects of them follows.
+#ifdef _DEBUG
+inline constexpr bool kTracesOn = true;
+#else
+inline constexpr bool kTracesOn = false;
+#endif
+inline std::vector<std::string> Traced(std::vector<std::string> lines) {
+  return kTracesOn ? lines : std::vector<std::string>{};
+}
+inline int Asserted(int count) { return kTracesOn ? count : 0; }
+
+struct Screen {
+  int width = 480;
+  int height = 640;
+  int bitsPerPixel = 32;
+  bool backBuffer = true;
+  bool flip = true;
+  bool overlay = false;
+};
+
+class ScreenFixture : public VirtualClockTest {
+ protected:
+  void SetUp() override {
+    VirtualClockTest::SetUp();
+    Open(Screen{});
+  }
+  void TearDown() override {
+    Close();
+    VirtualClockTest::TearDown();
+  }
+
+  void Open(const Screen& screen) {
+    platform::DeviceSettings settings;
+    settings.backend = "headless";
+    settings.width = screen.width;
+    settings.height = screen.height;
+    settings.bitsPerPixel = screen.bitsPerPixel;
+    settings.capsBackBuffer = screen.backBuffer;
+    settings.capsFlip = screen.flip;
+    settings.capsOverlay = screen.overlay;
+    platform::SetDeviceSettings(settings);
+    platform::SetDevice(platform::CreateHeadlessDevice(settings));
+    ASSERT_EQ(S_OK, CoInitializeEx(NULL, COINIT_MULTITHREADED));
+    CKwScreenSurface::s_bFirstOverlayUpdate = true;
+
+    WNDCLASSW windowClass;
+    memset(&windowClass, 0, sizeof(windowClass));
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpszClassName = u"KwTestWindow";
+    RegisterClassW(&windowClass);
+    m_frameWindow = CreateWindowExW(0, u"KwTestWindow", u"Frame", WS_POPUP | WS_VISIBLE, 0, 0,
+                                    screen.width, screen.height, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, m_frameWindow);
+    SHFullScreen(m_frameWindow, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
+    m_viewWindow = CreateWindowExW(0, u"KwTestWindow", u"View", WS_CHILD | WS_VISIBLE, 0, 0,
+                                   screen.width, screen.height, m_frameWindow, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, m_viewWindow);
+    m_frame.Attach(m_frameWindow);
+    m_view.Attach(m_viewWindow);
+    m_screen = screen;
+  }
+
+  void Close() {
+    for (HWND popup : m_popups) DestroyWindow(popup);
+    m_popups.clear();
+    m_view.Detach();
+    m_frame.Detach();
+    if (m_frameWindow != NULL) DestroyWindow(m_frameWindow);
+    m_frameWindow = m_viewWindow = NULL;
+    CoUninitialize();
+    EXPECT_EQ(0, CKwDirectDraw::s_nInstanceCount);
+    EXPECT_EQ(0, platform::LiveSurfaceCount());
+    EXPECT_EQ(0, platform::LiveDirectDrawCount());
+    EXPECT_EQ(0, platform::LiveComObjectCount());
+    EXPECT_EQ(nullptr, CKwSurface::s_pFrontSurface);
+    EXPECT_EQ(nullptr, CKwSurface::s_pBackSurface);
+    platform::SetDevice(nullptr);
+  }
+
+  void Reopen(const Screen& screen) {
+    Close();
+    Open(screen);
+  }
+
+  // A top-level window above the frame.
+  HWND Popup(RECT rect, bool visible = true, bool enabled = true) {
+    HWND popup = CreateWindowExW(
+        0, u"KwTestWindow", u"Popup",
+        WS_POPUP | (visible ? WS_VISIBLE : 0) | (enabled ? 0 : WS_DISABLED), rect.left, rect.top,
+        rect.right - rect.left, rect.bottom - rect.top, NULL, NULL, NULL, NULL);
+    m_popups.push_back(popup);
+    // The taskbar and the input-panel button stay hidden while the popup is in front.
+    SHFullScreen(popup, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
+    return popup;
+  }
+
+  static DDSURFACEDESC Desc() {
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    return desc;
+  }
+  // The 32-bit words of a 32-bit surface (or the 16-bit values), row after row.
+  static std::vector<uint32_t> Read(IDirectDrawSurface* surface) {
+    DDSURFACEDESC desc = Desc();
+    EXPECT_EQ(DD_OK, surface->Lock(NULL, &desc, DDLOCK_WAITNOTBUSY, NULL));
+    std::vector<uint32_t> pixels;
+    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    for (DWORD y = 0; y < desc.dwHeight; ++y) {
+      const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+      for (DWORD x = 0; x < desc.dwWidth; ++x) {
+        uint32_t value = 0;
+        memcpy(&value, row + x * bytes, static_cast<size_t>(bytes));
+        pixels.push_back(value);
+      }
+    }
+    EXPECT_EQ(DD_OK, surface->Unlock(NULL));
+    return pixels;
+  }
+  template <class Colour>
+  static void Fill(IDirectDrawSurface* surface, Colour colour) {
+    DDSURFACEDESC desc = Desc();
+    ASSERT_EQ(DD_OK, surface->Lock(NULL, &desc, DDLOCK_WRITEONLY, NULL));
+    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    for (DWORD y = 0; y < desc.dwHeight; ++y) {
+      auto* row = static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+      for (DWORD x = 0; x < desc.dwWidth; ++x) {
+        const uint32_t value = colour(static_cast<int>(x), static_cast<int>(y));
+        memcpy(row + x * bytes, &value, static_cast<size_t>(bytes));
+      }
+    }
+    ASSERT_EQ(DD_OK, surface->Unlock(NULL));
+  }
+  // What the screen shows at (x, y), 0x00RRGGBB.
+  static uint32_t Shown(int x, int y) {
+    const auto& device = platform::GetDevice();
+    return device.ShownPixels()[static_cast<size_t>(y * device.Width() + x)] & 0xFFFFFF;
+  }
+
+  Screen m_screen;
+  HWND m_frameWindow = NULL;
+  HWND m_viewWindow = NULL;
+  CWnd m_frame;
+  CWnd m_view;
+  std::vector<HWND> m_popups;
+};
+
+}  // namespace testing_support
