@@ -24,7 +24,8 @@ HeadlessDevice::HeadlessDevice(const DeviceSettings& settings)
     : m_width(std::max(1, settings.width)),
       m_height(std::max(1, settings.height)),
       m_format(settings.bitsPerPixel == 16 ? PixelFormat::RGB565 : PixelFormat::XRGB8888),
-      m_pitch(m_width * BytesPerPixel(m_format)),
+      // Rows start on 4-byte boundaries, as pixman needs of memory it wraps.
+      m_pitch((m_width * BytesPerPixel(m_format) + 3) / 4 * 4),
       m_caps{settings.capsBackBuffer, settings.capsFlip, settings.capsOverlay},
       m_framebuffer(static_cast<size_t>(m_pitch) * m_height),
       m_staging(m_framebuffer.size()),

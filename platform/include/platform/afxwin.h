@@ -137,6 +137,8 @@ class CFrameWnd : public CWnd {
 
   static const CRect rectDefault;
 
+  // The frame's own form sits beside the window's, as in the framework.
+  using CWnd::Create;
   BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
               const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
               DWORD dwExStyle = 0, CCreateContext* pContext = NULL);

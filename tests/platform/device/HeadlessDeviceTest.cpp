@@ -63,7 +63,7 @@ TEST(HeadlessDevice, PresentShowsOnlyTheRectCutToTheScreen) {
 TEST(HeadlessDevice, Rgb565IsShownAsXrgb) {
   HeadlessDevice device(Settings(3, 1, 16));
   EXPECT_EQ(device.Format(), PixelFormat::RGB565);
-  EXPECT_EQ(device.Pitch(), 6);
+  EXPECT_EQ(device.Pitch(), 8) << "rows start on 4-byte boundaries";
   Put(device, 0, 0, 0xF800);
   Put(device, 1, 0, 0x07E0);
   Put(device, 2, 0, 0x0821);  // the smallest step of each channel
