@@ -1,18 +1,15 @@
 #pragma once
 // What the benchmarks share: photograph-like JPEG files, a headless screen with a frame and
 // its view, and a reporter that prints each benchmark's ratio to its anchor.
-// jpeglib.h takes FILE as declared.
-#include <cstdio>
-
 #include <afxwin.h>
 #include <aygshell.h>
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <objbase.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,44 +20,22 @@
 #include "core/Paths.h"
 #include "core/Trace.h"
 #include "device/Device.h"
+#include "support/jpeg/JpegWriter.h"
 
 namespace bench {
 
-// Smooth gradients with some texture, compressed as cameras do (quality 85, 4:2:0).
+// Smooth gradients with some texture, compressed as cameras do.
 inline std::string PhotoJpeg(int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 85, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const double u = static_cast<double>(x) / width;
-      const double v = static_cast<double>(y) / height;
-      const double texture = 20.0 * std::sin(x * 0.37) * std::cos(y * 0.23);
-      row[3 * x] = static_cast<unsigned char>(std::clamp(255.0 * u + texture, 0.0, 255.0));
-      row[3 * x + 1] = static_cast<unsigned char>(std::clamp(255.0 * v - texture, 0.0, 255.0));
-      row[3 * x + 2] = static_cast<unsigned char>(
-          std::clamp(128.0 + 100.0 * std::sin(6 * u * v) + texture, 0.0, 255.0));
-    }
-    JSAMPROW pointer = row.data();
-    jpeg_write_scanlines(&info, &pointer, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  free(buffer);
-  return bytes;
+  return testing_support::EncodeCameraJpeg(width, height, [width, height](int x, int y) {
+    const double u = static_cast<double>(x) / width;
+    const double v = static_cast<double>(y) / height;
+    const double texture = 20.0 * std::sin(x * 0.37) * std::cos(y * 0.23);
+    const auto channel = [](double value) {
+      return static_cast<uint32_t>(std::clamp(value, 0.0, 255.0));
+    };
+    return (channel(255.0 * u + texture) << 16) | (channel(255.0 * v - texture) << 8) |
+           channel(128.0 + 100.0 * std::sin(6 * u * v) + texture);
+  });
 }
 
 // Writes a file into the benchmark's own temporary folder, which goes when the process ends,

@@ -1,2 +1,2 @@
-pkg_check_modules(BENCH_FRAME_LIBS REQUIRED IMPORTED_TARGET libjpeg pixman-1)
+pkg_check_modules(BENCH_FRAME_LIBS REQUIRED IMPORTED_TARGET pixman-1)
 target_link_libraries(bench_frame PRIVATE KwDirectDraw PkgConfig::BENCH_FRAME_LIBS)

@@ -1,5 +1,10 @@
 // Loading a picture: the picture constructor of CKwSurface on a JPEG file against a bare
 // libjpeg-turbo decode of the same bytes into BGRA.
+// jpeglib.h takes FILE as declared.
+#include <cstdio>
+
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <memory>
 

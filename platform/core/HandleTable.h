@@ -12,19 +12,21 @@ namespace platform {
 template <class Object>
 class HandleTable {
  public:
-  // tag keeps the handles of different tables apart (it fills the upper bits).
-  explicit HandleTable(uintptr_t tag) : m_base(tag << 20) {}
+  // tag keeps the handles of different tables apart (it fills the bits above the number);
+  // numbers run from 1 to 2^numberBits - 1.
+  explicit HandleTable(uintptr_t tag, int numberBits = 20)
+      : m_numbers(uintptr_t{1} << numberBits), m_base(tag << numberBits) {}
 
   // A null handle when every number is in use.
   template <class Handle = void*>
   Handle Add(std::shared_ptr<Object> object) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_objects.size() >= kNumbers - 1) return reinterpret_cast<Handle>(uintptr_t{0});
+    if (m_objects.size() >= m_numbers - 1) return reinterpret_cast<Handle>(uintptr_t{0});
     // Once the numbers have wrapped, those still in use (and 0) are passed over.
     uintptr_t value = 0;
     do {
-      value = m_base + (++m_last & (kNumbers - 1));
-    } while ((value & (kNumbers - 1)) == 0 || m_objects.count(value) != 0);
+      value = m_base + (++m_last & (m_numbers - 1));
+    } while ((value & (m_numbers - 1)) == 0 || m_objects.count(value) != 0);
     m_objects[value] = std::move(object);
     return reinterpret_cast<Handle>(value);
   }
@@ -59,9 +61,8 @@ class HandleTable {
   }
 
  private:
-  static constexpr uintptr_t kNumbers = uintptr_t{1} << 20;
-
   mutable std::mutex m_mutex;
+  uintptr_t m_numbers;
   uintptr_t m_base;
   uintptr_t m_last = 0;
   std::unordered_map<uintptr_t, std::shared_ptr<Object>> m_objects;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/Clock.h"
+#include "core/UnknownObject.h"
 #include "ddraw.h"
 #include "ddraw/DirectDrawCounts.h"
 #include "ddraw/Surface.h"
@@ -17,24 +18,9 @@ std::atomic<int> s_liveDirectDraws{0};
 // The emulated display refreshes 60 times a second.
 constexpr Millis kRefreshPeriodsPerSecond = 60;
 
-class DirectDraw final : public IDirectDraw {
+class DirectDraw final : public UnknownObject<IDirectDraw> {
  public:
   explicit DirectDraw(Device& device) : m_device(device) { ++s_liveDirectDraws; }
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown)) return E_NOINTERFACE;
-    AddRef();
-    *object = static_cast<IUnknown*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT GetCaps(LPDDCAPS driverCaps, LPDDCAPS emulationCaps) override {
     if ((driverCaps != nullptr && driverCaps->dwSize != sizeof(DDCAPS)) ||
@@ -98,7 +84,7 @@ class DirectDraw final : public IDirectDraw {
   }
 
  private:
-  ~DirectDraw() { --s_liveDirectDraws; }
+  ~DirectDraw() override { --s_liveDirectDraws; }
 
   HRESULT CreatePrimary(const DDSURFACEDESC& desc, DWORD caps, Surface** made) {
     if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT)) != 0) {
@@ -133,7 +119,6 @@ class DirectDraw final : public IDirectDraw {
                                    static_cast<int>(desc.dwHeight), made);
   }
 
-  std::atomic<ULONG> m_references{1};
   Device& m_device;
   bool m_cooperationSet = false;
 };

@@ -1,5 +1,6 @@
 #include "ddraw/Surface.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -106,23 +107,6 @@ Surface::~Surface() {
   if (m_image != nullptr) pixman_image_unref(m_image);
   if (m_ownedBytes > 0) FreeSurfaceMemory(m_pixels, m_ownedBytes);
   --s_liveSurfaces;
-}
-
-HRESULT Surface::QueryInterface(REFIID iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  if (!IsEqualIID(iid, IID_IUnknown)) return E_NOINTERFACE;
-  AddRef();
-  *object = static_cast<IUnknown*>(this);
-  return S_OK;
-}
-
-ULONG Surface::AddRef() { return ++m_references; }
-
-ULONG Surface::Release() {
-  const ULONG left = --m_references;
-  if (left == 0) delete this;
-  return left;
 }
 
 bool Surface::Contains(const RECT& rect) const {

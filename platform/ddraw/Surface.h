@@ -4,16 +4,16 @@
 // blits away while the program holds the memory.
 #include <pixman.h>
 
-#include <atomic>
 #include <cstddef>
 
+#include "core/UnknownObject.h"
 #include "ddraw.h"
 #include "ddraw/SurfaceFormat.h"
 #include "device/Device.h"
 
 namespace platform {
 
-class Surface final : public IDirectDrawSurface {
+class Surface final : public UnknownObject<IDirectDrawSurface> {
  public:
   enum class Role { Primary, FlipBuffer, Offscreen, Overlay };
 
@@ -23,10 +23,6 @@ class Surface final : public IDirectDrawSurface {
   static HRESULT CreateInMemory(Device& device, Role role, SurfaceFormat format, int width,
                                 int height, Surface** surface);
   static bool PrimaryExists();
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT GetSurfaceDesc(LPDDSURFACEDESC desc) override;
   HRESULT GetPixelFormat(LPDDPIXELFORMAT format) override;
@@ -63,7 +59,6 @@ class Surface final : public IDirectDrawSurface {
   // What the screen shows of rect changed: the primary and visible overlays present it.
   void Changed(const RECT& rect);
 
-  std::atomic<ULONG> m_references{1};
   Device& m_device;
   Role m_role;
   SurfaceFormat m_format;

@@ -1,8 +1,6 @@
 #pragma once
-// Reference counting and live-object accounting shared by the layer's COM objects.
-#include <atomic>
-
-#include "objbase.h"
+// The imaging service's COM objects: IUnknown, and the live-object accounting.
+#include "core/UnknownObject.h"
 
 namespace platform {
 
@@ -15,35 +13,14 @@ void CountComObject(int delta);
 
 // Implements IUnknown for an object that offers Interface (and IUnknown) under iid.
 template <class Interface>
-class ComObject : public Interface {
+class ComObject : public UnknownObject<Interface> {
  public:
-  explicit ComObject(const IID& iid) : m_iid(iid) { detail::CountComObject(+1); }
-  ComObject(const ComObject&) = delete;
-  ComObject& operator=(const ComObject&) = delete;
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, m_iid)) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    *object = static_cast<Interface*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
+  explicit ComObject(const IID& iid) : UnknownObject<Interface>(iid) {
+    detail::CountComObject(+1);
   }
 
  protected:
   ~ComObject() override { detail::CountComObject(-1); }
-
- private:
-  const IID& m_iid;
-  std::atomic<ULONG> m_references{1};
 };
 
 }  // namespace platform

@@ -14,8 +14,8 @@ namespace platform {
 namespace {
 
 // libjpeg reports fatal errors through error_exit, which must not return: it jumps back to
-// the setjmp of the function that called libjpeg. The functions holding a setjmp keep only
-// plain data, so that the jump skips no destructor.
+// the setjmp in ReadJpeg. What runs in between keeps only plain data, so that the jump
+// skips no destructor.
 struct ErrorManager {
   jpeg_error_mgr base;
   jmp_buf jump;
@@ -36,44 +36,28 @@ void OnMessage(j_common_ptr info, int level) {
   }
 }
 
-void Prepare(jpeg_decompress_struct* info, ErrorManager* errors) {
-  std::memset(info, 0, sizeof(*info));
-  info->err = jpeg_std_error(&errors->base);
-  errors->base.error_exit = OnError;
-  errors->base.emit_message = OnMessage;
-  errors->dataMissing = false;
-}
-
 bool CanBecomeBgra(J_COLOR_SPACE space) {
   return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB;
 }
 
-bool DecodeRows(const uint8_t* data, size_t size, const JpegHeader& header, JSAMPROW* rows) {
+// Runs read(&info) on a decompressor over the data; true when it succeeds and no data was
+// missing. A fatal error of libjpeg ends it as a failure, so read keeps only plain data.
+template <class Read>
+bool ReadJpeg(const uint8_t* data, size_t size, Read read) {
   jpeg_decompress_struct info;
+  std::memset(&info, 0, sizeof(info));
   ErrorManager errors;
-  Prepare(&info, &errors);
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnError;
+  errors.base.emit_message = OnMessage;
+  errors.dataMissing = false;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK &&
-            static_cast<int>(info.image_width) == header.width &&
-            static_cast<int>(info.image_height) == header.height &&
-            CanBecomeBgra(info.jpeg_color_space);
-  if (ok) {
-    info.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&info);
-    ok = static_cast<int>(info.output_width) == header.width &&
-         static_cast<int>(info.output_height) == header.height && info.output_components == 4;
-    while (ok && info.output_scanline < info.output_height) {
-      const JDIMENSION read = jpeg_read_scanlines(&info, rows + info.output_scanline,
-                                                  info.output_height - info.output_scanline);
-      ok = read > 0;
-    }
-    ok = ok && !errors.dataMissing;
-  }
+  const bool ok = read(&info) && !errors.dataMissing;
   jpeg_destroy_decompress(&info);
   return ok;
 }
@@ -82,22 +66,14 @@ bool DecodeRows(const uint8_t* data, size_t size, const JpegHeader& header, JSAM
 
 bool ReadJpegHeader(const uint8_t* data, size_t size, JpegHeader* header) {
   if (data == nullptr || size == 0) return false;
-  jpeg_decompress_struct info;
-  ErrorManager errors;
-  Prepare(&info, &errors);
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  const bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && !errors.dataMissing &&
-                  CanBecomeBgra(info.jpeg_color_space) && info.image_width > 0 &&
-                  info.image_height > 0;
-  header->width = static_cast<int>(info.image_width);
-  header->height = static_cast<int>(info.image_height);
-  jpeg_destroy_decompress(&info);
-  return ok;
+  return ReadJpeg(data, size, [header](jpeg_decompress_struct* info) {
+    const bool ok = jpeg_read_header(info, TRUE) == JPEG_HEADER_OK &&
+                    CanBecomeBgra(info->jpeg_color_space) && info->image_width > 0 &&
+                    info->image_height > 0;
+    header->width = static_cast<int>(info->image_width);
+    header->height = static_cast<int>(info->image_height);
+    return ok;
+  });
 }
 
 bool DecodeJpegToBgra(const uint8_t* data, size_t size, const JpegHeader& header, uint8_t* pixels,
@@ -106,7 +82,26 @@ bool DecodeJpegToBgra(const uint8_t* data, size_t size, const JpegHeader& header
   if (stride < 4 * static_cast<size_t>(header.width)) return false;
   std::vector<JSAMPROW> rows(static_cast<size_t>(header.height));
   for (size_t r = 0; r < rows.size(); ++r) rows[r] = pixels + r * stride;
-  return DecodeRows(data, size, header, rows.data());
+  return ReadJpeg(data, size, [&header, &rows](jpeg_decompress_struct* info) {
+    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK ||
+        static_cast<int>(info->image_width) != header.width ||
+        static_cast<int>(info->image_height) != header.height ||
+        !CanBecomeBgra(info->jpeg_color_space)) {
+      return false;
+    }
+    info->out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(info);
+    bool ok = static_cast<int>(info->output_width) == header.width &&
+              static_cast<int>(info->output_height) == header.height &&
+              info->output_components == 4;
+    while (ok && info->output_scanline < info->output_height) {
+      const JDIMENSION read =
+          jpeg_read_scanlines(info, rows.data() + info->output_scanline,
+                              info->output_height - info->output_scanline);
+      ok = read > 0;
+    }
+    return ok;
+  });
 }
 
 }  // namespace platform

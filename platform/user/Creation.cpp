@@ -150,11 +150,8 @@ BOOL DestroyWindow(HWND handle) {
   std::vector<HWND> owned;
   {
     std::lock_guard<std::mutex> lock(manager.mutex);
-    platform::Window* window = manager.Find(handle);
-    if (!window) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    platform::Window* window = manager.FindOrFail(handle);
+    if (!window) return FALSE;
     if (window->thread != GetCurrentThreadId()) {
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;

@@ -19,10 +19,7 @@ bool SameKey(const HotKey& hotKey, UINT modifiers, UINT virtualKey) {
 BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
   platform::WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  if (!manager.Find(window)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  if (!manager.FindOrFail(window)) return FALSE;
   std::erase_if(manager.hotKeys,
                 [&](const platform::HotKey& h) { return h.window == window && h.id == id; });
   if (std::any_of(manager.hotKeys.begin(), manager.hotKeys.end(), [&](const platform::HotKey& h) {

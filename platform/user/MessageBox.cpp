@@ -31,24 +31,38 @@ void DrawLabel(HDC dc, HWND window, RECT rect, COLORREF colour, UINT format) {
   DrawTextW(dc, text.c_str(), length, &rect, format);
 }
 
+// A panel of the face colour inside a one-pixel edge; gives the face.
+RECT FillFramed(HDC dc, RECT rect, COLORREF edge, COLORREF face) {
+  Fill(dc, rect, edge);
+  InflateRect(&rect, -1, -1);
+  Fill(dc, rect, face);
+  return rect;
+}
+
+// Answers WM_PAINT: draw(dc, client rectangle) between BeginPaint and EndPaint.
+template <class Draw>
+LRESULT PaintClient(HWND window, Draw draw) {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window, &paint);
+  RECT client{};
+  GetClientRect(window, &client);
+  draw(dc, client);
+  EndPaint(window, &paint);
+  return 0;
+}
+
 // The box: a white panel with a dark edge and its caption on a blue strip.
 LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(window, &paint);
-      RECT client{};
-      GetClientRect(window, &client);
-      Fill(dc, client, RGB(0x40, 0x40, 0x40));
-      InflateRect(&client, -1, -1);
-      Fill(dc, client, RGB(0xFF, 0xFF, 0xFF));
-      RECT caption{client.left, client.top, client.right, client.top + kCaptionHeight};
-      Fill(dc, caption, RGB(0x10, 0x3C, 0x8C));
-      caption.left += kMargin;
-      DrawLabel(dc, window, caption, RGB(0xFF, 0xFF, 0xFF), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-      EndPaint(window, &paint);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintClient(window, [window](HDC dc, const RECT& client) {
+        const RECT face = FillFramed(dc, client, RGB(0x40, 0x40, 0x40), RGB(0xFF, 0xFF, 0xFF));
+        RECT caption{face.left, face.top, face.right, face.top + kCaptionHeight};
+        Fill(dc, caption, RGB(0x10, 0x3C, 0x8C));
+        caption.left += kMargin;
+        DrawLabel(dc, window, caption, RGB(0xFF, 0xFF, 0xFF),
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      });
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) PostMessageW(window, kDismissed, 0, 0);
       return 0;
@@ -65,31 +79,20 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT CALLBACK TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(window, &paint);
-  RECT client{};
-  GetClientRect(window, &client);
-  Fill(dc, client, RGB(0xFF, 0xFF, 0xFF));
-  DrawLabel(dc, window, client, RGB(0, 0, 0), DT_CENTER | DT_WORDBREAK);
-  EndPaint(window, &paint);
-  return 0;
+  return PaintClient(window, [window](HDC dc, const RECT& client) {
+    Fill(dc, client, RGB(0xFF, 0xFF, 0xFF));
+    DrawLabel(dc, window, client, RGB(0, 0, 0), DT_CENTER | DT_WORDBREAK);
+  });
 }
 
 // The OK button: a tap (its release) or Enter while it has the focus clicks it.
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(window, &paint);
-      RECT client{};
-      GetClientRect(window, &client);
-      Fill(dc, client, RGB(0, 0, 0));
-      InflateRect(&client, -1, -1);
-      Fill(dc, client, RGB(0xD8, 0xD8, 0xD8));
-      DrawLabel(dc, window, client, RGB(0, 0, 0), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      EndPaint(window, &paint);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintClient(window, [window](HDC dc, const RECT& client) {
+        const RECT face = FillFramed(dc, client, RGB(0, 0, 0), RGB(0xD8, 0xD8, 0xD8));
+        DrawLabel(dc, window, face, RGB(0, 0, 0), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      });
     case WM_KEYDOWN:
       if (wParam != VK_RETURN && wParam != VK_SPACE) return 0;
       [[fallthrough]];

@@ -179,11 +179,8 @@ BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowManager& manager = platform::Manager();
   std::unique_lock<std::mutex> lock(manager.mutex);
-  const Window* window = manager.Find(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  const Window* window = manager.FindOrFail(handle);
+  if (!window) return 0;
   if (window->thread == GetCurrentThreadId()) {
     lock.unlock();
     return platform::CallWindowProcOf(handle, message, wParam, lParam);

@@ -35,11 +35,8 @@ HDC OpenWindowDC(HWND handle, const RECT* area) {
   {
     std::lock_guard<std::mutex> lock(manager.mutex);
     if (handle) {
-      const Window* window = manager.Find(handle);
-      if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return NULL;
-      }
+      const Window* window = manager.FindOrFail(handle);
+      if (!window) return NULL;
       origin = manager.ClientOrigin(*window);
       const RECT windowRect = manager.ScreenRect(*window);
       IntersectRect(&clip, &clip, &windowRect);
@@ -108,11 +105,8 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
       manager.Invalidate(*window, nullptr, erase);
     return TRUE;
   }
-  Window* window = manager.Find(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* window = manager.FindOrFail(handle);
+  if (!window) return FALSE;
   manager.Invalidate(*window, rect, erase != FALSE);
   return TRUE;
 }
@@ -120,11 +114,8 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
 BOOL ValidateRect(HWND handle, const RECT* rect) {
   WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  Window* window = manager.Find(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* window = manager.FindOrFail(handle);
+  if (!window) return FALSE;
   if (!rect)
     window->invalid = false;
   else if (window->invalid)
@@ -136,11 +127,8 @@ BOOL ValidateRect(HWND handle, const RECT* rect) {
 BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
   WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  const Window* window = manager.Find(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  const Window* window = manager.FindOrFail(handle);
+  if (!window) return FALSE;
   if (rect) *rect = window->invalid ? window->update : RECT{};
   return window->invalid ? TRUE : FALSE;
 }
@@ -150,11 +138,8 @@ BOOL UpdateWindow(HWND handle) {
   {
     WindowManager& manager = platform::Manager();
     std::lock_guard<std::mutex> lock(manager.mutex);
-    const Window* window = manager.Find(handle);
-    if (!window) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    const Window* window = manager.FindOrFail(handle);
+    if (!window) return FALSE;
     paint = window->invalid && manager.IsVisible(*window) && window->thread == GetCurrentThreadId();
   }
   if (paint) platform::CallWindowProcOf(handle, WM_PAINT, 0, 0);
@@ -168,11 +153,8 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   {
     WindowManager& manager = platform::Manager();
     std::lock_guard<std::mutex> lock(manager.mutex);
-    Window* window = manager.Find(handle);
-    if (!window) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return NULL;
-    }
+    Window* window = manager.FindOrFail(handle);
+    if (!window) return NULL;
     if (window->invalid) update = window->update;
     erase = window->erase;
     window->invalid = false;

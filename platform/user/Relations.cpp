@@ -8,11 +8,8 @@ using platform::WindowManager;
 HWND GetParent(HWND handle) {
   WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  const Window* window = manager.Find(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return NULL;
-  }
+  const Window* window = manager.FindOrFail(handle);
+  if (!window) return NULL;
   if (window->parent) return window->parent;
   return (window->style & WS_POPUP) ? window->owner : NULL;
 }
@@ -69,11 +66,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 HWND GetDlgItem(HWND parent, int id) {
   WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  const Window* window = manager.Find(parent);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return NULL;
-  }
+  const Window* window = manager.FindOrFail(parent);
+  if (!window) return NULL;
   for (HWND child : window->children)
     if (const Window* w = manager.Find(child); w && w->id == id) return child;
   return NULL;
@@ -82,10 +76,7 @@ HWND GetDlgItem(HWND parent, int id) {
 int GetDlgCtrlID(HWND handle) {
   WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  const Window* window = manager.Find(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  const Window* window = manager.FindOrFail(handle);
+  if (!window) return 0;
   return window->id;
 }

@@ -107,11 +107,8 @@ BOOL SHFullScreen(HWND handle, DWORD state) {
   platform::Outbox outbox;
   {
     std::lock_guard<std::mutex> lock(manager.mutex);
-    platform::Window* window = manager.Find(handle);
-    if (!window) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    platform::Window* window = manager.FindOrFail(handle);
+    if (!window) return FALSE;
     if (state & (SHFS_HIDETASKBAR | SHFS_SHOWTASKBAR)) {
       window->hideTaskBar = (state & SHFS_HIDETASKBAR) != 0;
       manager.SetShellPartVisible(outbox, manager.taskBar, !window->hideTaskBar);

@@ -16,11 +16,8 @@ UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc, TIMER
   std::lock_guard<std::mutex> lock(manager.mutex);
   DWORD thread = GetCurrentThreadId();
   if (window) {
-    const Window* owner = manager.Find(window);
-    if (!owner) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
+    const Window* owner = manager.FindOrFail(window);
+    if (!owner) return 0;
     thread = owner->thread;
   } else {
     manager.CurrentQueue();

@@ -51,6 +51,12 @@ Window* WindowManager::Find(HWND handle) const {
   return windows.Get(handle).get();
 }
 
+Window* WindowManager::FindOrFail(HWND handle) const {
+  Window* window = Find(handle);
+  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return window;
+}
+
 ThreadQueue& WindowManager::CurrentQueue() {
   const DWORD thread = GetCurrentThreadId();
   auto found = queues.find(thread);

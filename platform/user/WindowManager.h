@@ -148,6 +148,8 @@ class WindowManager {
   std::function<void(const MSG&)> postObserver;
 
   Window* Find(HWND handle) const;
+  // Find, with ERROR_INVALID_WINDOW_HANDLE as the last error when the handle is no window.
+  Window* FindOrFail(HWND handle) const;
   // The calling thread's queue, made on first use; it goes when the thread ends.
   ThreadQueue& CurrentQueue();
   ThreadQueue* QueueOf(DWORD thread);

@@ -14,11 +14,8 @@ Result ChangeWindow(HWND handle, Result fail, Change change) {
   Result result = fail;
   {
     std::lock_guard<std::mutex> lock(manager.mutex);
-    Window* window = manager.Find(handle);
-    if (!window) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return fail;
-    }
+    Window* window = manager.FindOrFail(handle);
+    if (!window) return fail;
     result = change(manager, *window, outbox);
   }
   outbox.Send();
@@ -29,11 +26,8 @@ template <class Result, class Read>
 Result ReadWindow(HWND handle, Result fail, Read read) {
   WindowManager& manager = Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  const Window* window = manager.Find(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return fail;
-  }
+  const Window* window = manager.FindOrFail(handle);
+  if (!window) return fail;
   return read(manager, *window);
 }
 
@@ -125,10 +119,7 @@ HWND GetForegroundWindow() {
 HWND SetFocus(HWND handle) {
   WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  if (handle && !manager.Find(handle)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return NULL;
-  }
+  if (handle && !manager.FindOrFail(handle)) return NULL;
   const HWND previous = manager.focus;
   manager.focus = handle;
   return previous;

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "imaging/ComObject.h"
-#include "platform/imaging/JpegWriter.h"
 #include "support/TempFolder.h"
+#include "support/jpeg/JpegWriter.h"
 
 namespace {
 

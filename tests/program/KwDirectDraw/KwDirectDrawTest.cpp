@@ -8,16 +8,7 @@ namespace {
 using testing_support::Screen;
 using testing_support::TraceCapture;
 
-class KwDirectDrawTest : public testing_support::ScreenFixture {
- protected:
-  std::unique_ptr<CKwScreenSurface> MakeScreen(CSize size = CSize(480, 640),
-                                               int kind = KindPrimaryBlit) {
-    bool ok = false;
-    auto screen = std::make_unique<CKwScreenSurface>(kind, size, &m_view, &ok);
-    EXPECT_TRUE(ok);
-    return screen;
-  }
-};
+class KwDirectDrawTest : public testing_support::ScreenFixture {};
 
 TEST_F(KwDirectDrawTest, TheFirstObjectReadsTheScreenSize) {
   auto screen = MakeScreen();

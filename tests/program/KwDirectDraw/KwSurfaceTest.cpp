@@ -1,8 +1,8 @@
 #include <cstdlib>
 
-#include "platform/imaging/JpegWriter.h"
 #include "program/KwDirectDraw/ScreenFixture.h"
 #include "support/TempFolder.h"
+#include "support/jpeg/JpegWriter.h"
 
 namespace {
 
@@ -11,13 +11,6 @@ using testing_support::TraceCapture;
 
 class KwSurfaceTest : public testing_support::ScreenFixture {
  protected:
-  std::unique_ptr<CKwScreenSurface> MakeScreen(CSize size = CSize(480, 640),
-                                               int kind = KindPrimaryBlit) {
-    bool ok = false;
-    auto screen = std::make_unique<CKwScreenSurface>(kind, size, &m_view, &ok);
-    EXPECT_TRUE(ok);
-    return screen;
-  }
   static std::unique_ptr<CKwSurface> Box(int width, int height) {
     bool ok = false;
     auto box = std::make_unique<CKwSurface>(KindStandard, CSize(width, height), &ok, nullptr);

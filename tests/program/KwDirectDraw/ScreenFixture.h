@@ -15,6 +15,7 @@
 #include "ddraw/DirectDrawCounts.h"
 #include "device/Device.h"
 #include "imaging/ComObject.h"
+#include "support/SurfacePixels.h"
 #include "support/TraceCapture.h"
 #include "support/VirtualClock.h"
 
@@ -40,7 +41,7 @@ struct Screen {
   bool overlay = false;
 };
 
-class ScreenFixture : public VirtualClockTest {
+class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
  protected:
   void SetUp() override {
     VirtualClockTest::SetUp();
@@ -116,47 +117,13 @@ class ScreenFixture : public VirtualClockTest {
     return popup;
   }
 
-  static DDSURFACEDESC Desc() {
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    return desc;
-  }
-  // The 32-bit words of a 32-bit surface (or the 16-bit values), row after row.
-  static std::vector<uint32_t> Read(IDirectDrawSurface* surface) {
-    DDSURFACEDESC desc = Desc();
-    EXPECT_EQ(DD_OK, surface->Lock(NULL, &desc, DDLOCK_WAITNOTBUSY, NULL));
-    std::vector<uint32_t> pixels;
-    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-      const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
-      for (DWORD x = 0; x < desc.dwWidth; ++x) {
-        uint32_t value = 0;
-        memcpy(&value, row + x * bytes, static_cast<size_t>(bytes));
-        pixels.push_back(value);
-      }
-    }
-    EXPECT_EQ(DD_OK, surface->Unlock(NULL));
-    return pixels;
-  }
-  template <class Colour>
-  static void Fill(IDirectDrawSurface* surface, Colour colour) {
-    DDSURFACEDESC desc = Desc();
-    ASSERT_EQ(DD_OK, surface->Lock(NULL, &desc, DDLOCK_WRITEONLY, NULL));
-    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-      auto* row = static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch;
-      for (DWORD x = 0; x < desc.dwWidth; ++x) {
-        const uint32_t value = colour(static_cast<int>(x), static_cast<int>(y));
-        memcpy(row + x * bytes, &value, static_cast<size_t>(bytes));
-      }
-    }
-    ASSERT_EQ(DD_OK, surface->Unlock(NULL));
-  }
-  // What the screen shows at (x, y), 0x00RRGGBB.
-  static uint32_t Shown(int x, int y) {
-    const auto& device = platform::GetDevice();
-    return device.ShownPixels()[static_cast<size_t>(y * device.Width() + x)] & 0xFFFFFF;
+  // The screen surface over the view, made successfully.
+  std::unique_ptr<CKwScreenSurface> MakeScreen(CSize size = CSize(480, 640),
+                                               int kind = KindPrimaryBlit) {
+    bool ok = false;
+    auto screen = std::make_unique<CKwScreenSurface>(kind, size, &m_view, &ok);
+    EXPECT_TRUE(ok);
+    return screen;
   }
 
   Screen m_screen;

@@ -1,16 +1,20 @@
-#include "platform/imaging/JpegWriter.h"
+#include "support/jpeg/JpegWriter.h"
 
 // jpeglib.h takes FILE as declared.
 #include <cstdio>
 
 #include <jpeglib.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace testing_support {
+namespace {
 
-std::string EncodeJpeg(int width, int height, const std::function<uint32_t(int, int)>& colour,
-                       bool grayscale) {
+// fullChroma: every component sampled at every pixel (4:4:4); otherwise libjpeg's default
+// sampling (4:2:0).
+std::string Encode(int width, int height, const std::function<uint32_t(int, int)>& colour,
+                   bool grayscale, int quality, bool fullChroma) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -23,10 +27,12 @@ std::string EncodeJpeg(int width, int height, const std::function<uint32_t(int, 
   info.input_components = grayscale ? 1 : 3;
   info.in_color_space = grayscale ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  for (int c = 0; c < info.num_components; ++c) {
-    info.comp_info[c].h_samp_factor = 1;
-    info.comp_info[c].v_samp_factor = 1;
+  jpeg_set_quality(&info, quality, TRUE);
+  if (fullChroma) {
+    for (int c = 0; c < info.num_components; ++c) {
+      info.comp_info[c].h_samp_factor = 1;
+      info.comp_info[c].v_samp_factor = 1;
+    }
   }
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(static_cast<size_t>(width) * info.input_components);
@@ -49,6 +55,18 @@ std::string EncodeJpeg(int width, int height, const std::function<uint32_t(int, 
   std::string bytes(reinterpret_cast<const char*>(buffer), size);
   free(buffer);
   return bytes;
+}
+
+}  // namespace
+
+std::string EncodeJpeg(int width, int height, const std::function<uint32_t(int, int)>& colour,
+                       bool grayscale) {
+  return Encode(width, height, colour, grayscale, 100, true);
+}
+
+std::string EncodeCameraJpeg(int width, int height,
+                             const std::function<uint32_t(int, int)>& colour) {
+  return Encode(width, height, colour, false, 85, false);
 }
 
 std::string WithFrameSize(std::string jpeg, int width, int height) {

@@ -1,5 +1,5 @@
 #pragma once
-// JPEG files for tests, made with libjpeg.
+// JPEG files for tests and benchmarks, made with libjpeg.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +10,10 @@ namespace testing_support {
 // few steps of their colour.
 std::string EncodeJpeg(int width, int height, const std::function<uint32_t(int, int)>& colour,
                        bool grayscale = false);
+
+// Compressed as cameras save photographs: quality 85, colour at half resolution (4:2:0).
+std::string EncodeCameraJpeg(int width, int height,
+                             const std::function<uint32_t(int, int)>& colour);
 
 // The same bytes with the frame header's size changed (the pixel data left as it is).
 std::string WithFrameSize(std::string jpeg, int width, int height);
