@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "user/Controls.h"
 #include "user/WindowManager.h"
+#include "winctrl.h"
 #include "wingdi.h"
 
 namespace platform {
@@ -77,14 +79,6 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   }
 }
 
-LRESULT CALLBACK TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
-  return PaintClient(window, [window](HDC dc, const RECT& client) {
-    Fill(dc, client, RGB(0xFF, 0xFF, 0xFF));
-    DrawLabel(dc, window, client, RGB(0, 0, 0), DT_CENTER | DT_WORDBREAK);
-  });
-}
-
 // The OK button: a tap (its release) or Enter while it has the focus clicks it.
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -109,13 +103,14 @@ void RegisterBoxClasses() {
   const struct {
     const char16_t* name;
     WNDPROC proc;
-  } classes[] = {{u"Dialog", BoxProc}, {u"static", TextProc}, {u"button", ButtonProc}};
+  } classes[] = {{u"Dialog", BoxProc}, {u"button", ButtonProc}};
   for (const auto& entry : classes) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = entry.proc;
     windowClass.lpszClassName = entry.name;
     RegisterClassW(&windowClass);
   }
+  RegisterStaticControl();
 }
 
 HWND TopLevelWindowOf(HWND window) {
@@ -143,7 +138,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT) {
                                    (screen.right - width) / 2, (screen.bottom - height) / 2, width,
                                    height, top, NULL, NULL, NULL);
   const HWND label = CreateWindowExW(
-      0, u"static", text ? text : u"", WS_CHILD | WS_VISIBLE, kMargin, kCaptionHeight + kMargin,
+      0, u"static", text ? text : u"", WS_CHILD | WS_VISIBLE | SS_CENTER, kMargin, kCaptionHeight + kMargin,
       width - 2 * kMargin, kTextHeight, box, reinterpret_cast<HMENU>(kTextId), NULL, NULL);
   const HWND button =
       CreateWindowExW(0, u"button", u"OK", WS_CHILD | WS_VISIBLE, (width - kButtonWidth) / 2,
