@@ -14,6 +14,8 @@ class Evaluator {
       : m_tokens(tokens), m_pos(pos), m_macros(macros), m_condition(condition), m_depth(depth) {}
 
   Value Expression() { return Binary(0); }
+  // Only operators that bind more tightly than |.
+  Value Term() { return Binary(Precedence("|")); }
 
  private:
   // Binary operators by rising precedence.
@@ -153,6 +155,11 @@ class Evaluator {
 Value Evaluate(const std::vector<Token>& tokens, size_t& pos, const Macros& macros, bool condition) {
   Evaluator evaluator(tokens, pos, macros, condition, 0);
   return evaluator.Expression();
+}
+
+Value EvaluateStyleTerm(const std::vector<Token>& tokens, size_t& pos, const Macros& macros) {
+  Evaluator evaluator(tokens, pos, macros, false, 0);
+  return evaluator.Term();
 }
 
 bool StartsExpression(const Token& token, const Macros& macros) {

@@ -22,6 +22,8 @@ struct Value {
 // In a condition (#if), unknown names count as 0 and defined NAME is understood; elsewhere an
 // unknown name is an error. Throws Error.
 Value Evaluate(const std::vector<Token>& tokens, size_t& pos, const Macros& macros, bool condition);
+// The same, stopping before a | (a term of a style, which NOT may take away).
+Value EvaluateStyleTerm(const std::vector<Token>& tokens, size_t& pos, const Macros& macros);
 
 // Whether an expression can start with this token.
 bool StartsExpression(const Token& token, const Macros& macros);

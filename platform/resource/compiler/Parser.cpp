@@ -136,8 +136,11 @@ class Parser {
   // Style terms joined by |, where NOT takes a term's bits away.
   uint32_t Style(uint32_t style) {
     do {
-      if (Accept("NOT")) style &= ~Number().number;
-      else style |= Number().number;
+      const bool remove = Accept("NOT");
+      const Token& at = Peek();
+      if (!StartsExpression(at, m_macros)) Fail(at, at.kind == TokenKind::Identifier ? "undefined name " + at.text : "style expected");
+      const uint32_t term = EvaluateStyleTerm(m_tokens, m_pos, m_macros).number;
+      style = remove ? style & ~term : style | term;
     } while (Accept("|"));
     return style;
   }

@@ -132,7 +132,7 @@ void Preprocessor::Directive(const std::string& text, const std::string* file, i
   if (name == "if" || name == "ifdef" || name == "ifndef") {
     bool value = false;
     if (Active()) {
-      const std::vector<Token> tokens = HeaderTests(Tokenize(rest, file, line), *file);
+      const std::vector<Token> tokens = Tokenize(HeaderTests(rest, *file, line), file, line);
       if (name == "if") {
         size_t pos = 0;
         value = Evaluate(tokens, pos, m_macros, true).number != 0;
@@ -158,7 +158,7 @@ void Preprocessor::Directive(const std::string& text, const std::string* file, i
       if (name == "else") {
         value = true;
       } else {
-        const std::vector<Token> tokens = HeaderTests(Tokenize(rest, file, line), *file);
+        const std::vector<Token> tokens = Tokenize(HeaderTests(rest, *file, line), file, line);
         size_t pos = 0;
         value = Evaluate(tokens, pos, m_macros, true).number != 0;
       }
@@ -204,31 +204,24 @@ void Preprocessor::Directive(const std::string& text, const std::string* file, i
   throw Error(*file, line, "unknown directive #" + name);
 }
 
-std::vector<Token> Preprocessor::HeaderTests(std::vector<Token> tokens, const std::string& from) const {
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].text != "__has_include") continue;
-    // __has_include("file") or __has_include(<file>): the name is the tokens' text.
-    size_t close = i + 1;
-    while (close < tokens.size() && tokens[close].text != ")") ++close;
-    if (i + 1 >= tokens.size() || tokens[i + 1].text != "(" || close >= tokens.size())
-      throw Error(from, tokens[i].line, "__has_include takes (\"file\") or (<file>)");
-    std::string name;
-    bool quoted = false;
-    for (size_t t = i + 2; t < close; ++t) {
-      if (tokens[t].kind == TokenKind::String) {
-        name = std::string(tokens[t].string.begin(), tokens[t].string.end());
-        quoted = true;
-      } else if (tokens[t].text != "<" && tokens[t].text != ">") {
-        name += tokens[t].text;
-      }
-    }
-    Token found = tokens[i];
-    found.kind = TokenKind::Number;
-    found.value = !Locate(name, quoted ? &from : nullptr).empty();
-    tokens.erase(tokens.begin() + static_cast<long>(i), tokens.begin() + static_cast<long>(close) + 1);
-    tokens.insert(tokens.begin() + static_cast<long>(i), found);
+std::string Preprocessor::HeaderTests(std::string text, const std::string& from, int line) const {
+  static const std::string kTest = "__has_include";
+  for (size_t at = text.find(kTest); at != std::string::npos; at = text.find(kTest, at)) {
+    // __has_include("file") or __has_include(<file>).
+    const size_t open = text.find_first_not_of(" \t", at + kTest.size());
+    const size_t close = open == std::string::npos ? open : text.find(')', open);
+    if (open == std::string::npos || text[open] != '(' || close == std::string::npos)
+      throw Error(from, line, "__has_include takes (\"file\") or (<file>)");
+    std::string name = text.substr(open + 1, close - open - 1);
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    const bool quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
+    const bool angled = name.size() >= 2 && name.front() == '<' && name.back() == '>';
+    if (!quoted && !angled) throw Error(from, line, "__has_include takes (\"file\") or (<file>)");
+    const bool found = !Locate(name.substr(1, name.size() - 2), quoted ? &from : nullptr).empty();
+    text.replace(at, close + 1 - at, found ? "1" : "0");
   }
-  return tokens;
+  return text;
 }
 
 std::string Preprocessor::Locate(const std::string& name, const std::string* besides) const {

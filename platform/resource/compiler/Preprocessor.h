@@ -30,8 +30,8 @@ class Preprocessor {
   void Directive(const std::string& text, const std::string* file, int line, int depth,
                  std::vector<Token>& out);
   bool Active() const;
-  // The tokens of a condition with each __has_include(...) replaced by 1 or 0.
-  std::vector<Token> HeaderTests(std::vector<Token> tokens, const std::string& from) const;
+  // A condition's text with each __has_include(...) replaced by 1 or 0.
+  std::string HeaderTests(std::string text, const std::string& from, int line) const;
   // A file beside besides (when given), else in the include folders; empty when there is none.
   std::string Locate(const std::string& name, const std::string* besides) const;
 
