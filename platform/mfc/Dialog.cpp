@@ -18,7 +18,10 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
 
 // The window at the top of the chain of parents and owners.
 HWND TopOf(HWND window) {
-  for (HWND up = window ? ::GetParent(window) : NULL; up; up = ::GetParent(window = up)) {
+  while (window) {
+    const HWND up = ::GetParent(window);
+    if (!up) break;
+    window = up;
   }
   return window;
 }

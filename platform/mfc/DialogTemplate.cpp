@@ -42,7 +42,7 @@ class Reader {
       const WORD value = Word();
       if (isNumber) *isNumber = true;
       if (number) *number = value;
-      return u"#" + Decimal(value);
+      return NumberName(value);
     }
     std::u16string text;
     for (WORD c = first; ok && c; c = Word()) text.push_back(c);
@@ -56,12 +56,14 @@ class Reader {
   void AlignTo4() { m_at = (m_at + 3) & ~size_t{3}; }
 
  private:
-  static std::u16string Decimal(WORD value) {
+  // "#" and the number, as resource names give numbers.
+  static std::u16string NumberName(WORD value) {
     std::u16string text;
     do {
       text.insert(text.begin(), static_cast<char16_t>(u'0' + value % 10));
       value /= 10;
     } while (value);
+    text.insert(text.begin(), u'#');
     return text;
   }
   void Read(void* out, size_t bytes) {

@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
     if (!Write(output, source)) return 1;
     if (!depfile.empty()) {
       std::string rule = Escaped(output) + ":";
-      for (const std::string& file : dependencies) rule += " " + Escaped(file);
+      for (const std::string& file : dependencies) {
+        rule.push_back(' ');
+        rule.append(Escaped(file));
+      }
       if (!Write(depfile, rule + "\n")) return 1;
     }
   } catch (const rc::Error& error) {

@@ -219,7 +219,7 @@ std::string Preprocessor::HeaderTests(std::string text, const std::string& from,
     const bool angled = name.size() >= 2 && name.front() == '<' && name.back() == '>';
     if (!quoted && !angled) throw Error(from, line, "__has_include takes (\"file\") or (<file>)");
     const bool found = !Locate(name.substr(1, name.size() - 2), quoted ? &from : nullptr).empty();
-    text.replace(at, close + 1 - at, found ? "1" : "0");
+    text.replace(at, close + 1 - at, 1, found ? '1' : '0');
   }
   return text;
 }
