@@ -129,7 +129,8 @@ FARPROC GetProcAddressW(HMODULE handle, LPCWSTR name) {
     return NULL;
   }
   if (reinterpret_cast<uintptr_t>(name) < 0x10000) {
-    const auto entry = module->ordinals.find(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)));
+    const auto entry =
+        module->ordinals.find(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)));
     if (entry == module->ordinals.end()) {
       SetLastError(ERROR_PROC_NOT_FOUND);
       return NULL;

@@ -23,7 +23,8 @@ BOOL RelayoutDialog(HINSTANCE hInstance, HWND hDialog, LPCWSTR iddTemplate) {
       continue;
     }
     const RECT place = platform::DialogItemRect(*dialog, item, base);
-    MoveWindow(control, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    MoveWindow(control, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               TRUE);
   }
   return allFound;
 }

@@ -37,9 +37,9 @@ bool IsWithin(HWND window, HWND dialog) {
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-  ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
-  ON_COMMAND(IDOK, &CDialog::OnOK)
-  ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
@@ -79,10 +79,12 @@ INT_PTR CDialog::DoModal() {
     if (!made) break;
     const RECT place = platform::DialogItemRect(*dialog, item, base);
     const HWND control = ::CreateWindowExW(
-        item.exStyle, item.className.c_str(), item.title.c_str(), item.style | WS_CHILD,
-        place.left, place.top, place.right - place.left, place.bottom - place.top, m_hWnd,
+        item.exStyle, item.className.c_str(), item.title.c_str(), item.style | WS_CHILD, place.left,
+        place.top, place.right - place.left, place.bottom - place.top, m_hWnd,
         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), AfxGetResourceHandle(), NULL);
-    if (!control) TRACE(_T("The dialog's control %d (class %s) cannot be made\n"), item.id, item.className.c_str());
+    if (!control)
+      TRACE(_T("The dialog's control %d (class %s) cannot be made\n"), item.id,
+            item.className.c_str());
     made = control != NULL;
     if (!firstControl) firstControl = control;
   }
@@ -153,7 +155,8 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   client.DeflateRect(platform::kDialogEdge, platform::kDialogEdge);
   Fill(dc, client, kFaceColour);
   if (m_bCaption) {
-    CRect caption(client.left, client.top, client.right, client.top + platform::kDialogCaptionHeight);
+    CRect caption(client.left, client.top, client.right,
+                  client.top + platform::kDialogCaptionHeight);
     Fill(dc, caption, kCaptionColour);
     caption.left += kCaptionMargin;
     CString title;

@@ -82,13 +82,20 @@ class Reader {
 std::u16string ClassName(bool isNumber, WORD number, const std::u16string& name) {
   if (!isNumber) return name;
   switch (number) {
-    case 0x80: return u"button";
-    case 0x81: return u"edit";
-    case 0x82: return u"static";
-    case 0x83: return u"listbox";
-    case 0x84: return u"scrollbar";
-    case 0x85: return u"combobox";
-    default: return name;
+    case 0x80:
+      return u"button";
+    case 0x81:
+      return u"edit";
+    case 0x82:
+      return u"static";
+    case 0x83:
+      return u"listbox";
+    case 0x84:
+      return u"scrollbar";
+    case 0x85:
+      return u"combobox";
+    default:
+      return name;
   }
 }
 
@@ -149,9 +156,9 @@ SIZE DialogBaseUnits(const DialogTemplate& dialog) {
     font = CreateFontW(-MulDiv(dialog.pointSize, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
                        DEFAULT_CHARSET, 0, 0, 0, 0, dialog.face.c_str());
   uint32_t pixel = 0;
-  const HDC dc = CreateMemoryDC(PixelBuffer{reinterpret_cast<uint8_t*>(&pixel), 1, 1, 4,
-                                            GdiPixelFormat::XRGB8888},
-                                POINT{0, 0}, RECT{0, 0, 1, 1});
+  const HDC dc = CreateMemoryDC(
+      PixelBuffer{reinterpret_cast<uint8_t*>(&pixel), 1, 1, 4, GdiPixelFormat::XRGB8888},
+      POINT{0, 0}, RECT{0, 0, 1, 1});
   const HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
   RECT extent{0, 0, 0, 0};
   DrawTextW(dc, kAverageText, kAverageLetters, &extent, DT_CALCRECT | DT_SINGLELINE);
@@ -176,7 +183,8 @@ RECT DialogItemRect(const DialogTemplate& dialog, const DialogItem& item, SIZE b
 RECT DialogWindowRect(const DialogTemplate& dialog, SIZE base) {
   RECT rect = DialogUnitsToPixels(dialog.units, base);
   rect.right += 2 * kDialogEdge;
-  rect.bottom += 2 * kDialogEdge + ((dialog.style & WS_CAPTION) == WS_CAPTION ? kDialogCaptionHeight : 0);
+  rect.bottom +=
+      2 * kDialogEdge + ((dialog.style & WS_CAPTION) == WS_CAPTION ? kDialogCaptionHeight : 0);
   return rect;
 }
 

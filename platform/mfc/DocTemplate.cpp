@@ -1,4 +1,5 @@
 #include "afxwin.h"
+#include "mfc/RuntimeObjects.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
@@ -29,13 +30,12 @@ BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {
-  CObject* pObject = m_pDocClass ? m_pDocClass->CreateObject() : NULL;
-  if (!pObject || !pObject->IsKindOf(RUNTIME_CLASS(CDocument))) {
-    delete pObject;
+  CDocument* pDocument =
+      static_cast<CDocument*>(platform::CreateObjectOf(m_pDocClass, RUNTIME_CLASS(CDocument)));
+  if (!pDocument) {
     TRACE(_T("The document could not be made\n"));
     return NULL;
   }
-  CDocument* pDocument = static_cast<CDocument*>(pObject);
   AddDocument(pDocument);
   return pDocument;
 }
@@ -46,13 +46,12 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
   context.m_pCurrentDoc = pDoc;
   context.m_pNewViewClass = m_pViewClass;
   context.m_pNewDocTemplate = this;
-  CObject* pObject = m_pFrameClass ? m_pFrameClass->CreateObject() : NULL;
-  if (!pObject || !pObject->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
-    delete pObject;
+  CFrameWnd* pFrame =
+      static_cast<CFrameWnd*>(platform::CreateObjectOf(m_pFrameClass, RUNTIME_CLASS(CFrameWnd)));
+  if (!pFrame) {
     TRACE(_T("The frame could not be made\n"));
     return NULL;
   }
-  CFrameWnd* pFrame = static_cast<CFrameWnd*>(pObject);
   // A frame whose window cannot be made has deleted itself.
   if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW, NULL, &context)) {
     TRACE(_T("The frame's window could not be made\n"));

@@ -60,11 +60,13 @@ void CDocument::OnCloseDocument() {
   // Not deleted by the loss of its views meanwhile.
   const BOOL bAutoDelete = m_bAutoDelete;
   m_bAutoDelete = FALSE;
-  for (const std::vector<CView*> views = m_viewList; CView* pView : views) {
+  for (const std::vector<CView*> views = m_viewList; CView * pView : views) {
     if (std::find(m_viewList.begin(), m_viewList.end(), pView) == m_viewList.end()) continue;
     CFrameWnd* pFrame = pView->GetParentFrame();
-    if (pFrame) pFrame->DestroyWindow();
-    else pView->DestroyWindow();
+    if (pFrame)
+      pFrame->DestroyWindow();
+    else
+      pView->DestroyWindow();
   }
   // Views whose windows could not go leave the document all the same.
   for (CView* pView : m_viewList) pView->m_pDocument = NULL;

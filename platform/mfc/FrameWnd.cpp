@@ -1,4 +1,5 @@
 #include "afxwin.h"
+#include "mfc/RuntimeObjects.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ CString FirstField(const CString& text) {
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_CLOSE()
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -46,7 +47,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  if (!OnCreateClient(lpCreateStruct, static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams))) {
+  if (!OnCreateClient(lpCreateStruct,
+                      static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams))) {
     TRACE(_T("The frame's view could not be made\n"));
     return -1;
   }
@@ -60,12 +62,9 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
 }
 
 CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
-  CObject* pObject = pContext->m_pNewViewClass->CreateObject();
-  CWnd* pView = pObject && pObject->IsKindOf(RUNTIME_CLASS(CWnd)) ? static_cast<CWnd*>(pObject) : NULL;
-  if (!pView) {
-    delete pObject;
-    return NULL;
-  }
+  CWnd* pView =
+      static_cast<CWnd*>(platform::CreateObjectOf(pContext->m_pNewViewClass, RUNTIME_CLASS(CWnd)));
+  if (!pView) return NULL;
   // A view that cannot be made has deleted itself (PostNcDestroy).
   if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, nID, pContext))
     return NULL;
@@ -94,15 +93,14 @@ CDocument* CFrameWnd::GetActiveDocument() {
 void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible) {
   if (!m_pViewActive) {
     CWnd* pWnd = GetDlgItem(AFX_IDW_PANE_FIRST);
-    if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CView))) SetActiveView(static_cast<CView*>(pWnd), FALSE);
+    if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CView)))
+      SetActiveView(static_cast<CView*>(pWnd), FALSE);
   }
   SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
   if (bMakeVisible) ActivateFrame();
 }
 
-void CFrameWnd::ActivateFrame(int nCmdShow) {
-  ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
-}
+void CFrameWnd::ActivateFrame(int nCmdShow) { ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow); }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;

@@ -106,7 +106,8 @@ std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::u16string& appN
   const std::string key = Hash(executable.parent_path().string() + '\n' + Utf16ToUtf8(appName));
   const std::string base = *folder + "/vandrel-" + key;
 
-  instance->m_lockFd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  instance->m_lockFd =
+      open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (instance->m_lockFd < 0) {
     TRACE(_T("The single-instance lock cannot be made: the application runs without it\n"));
     return instance;

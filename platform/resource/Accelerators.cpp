@@ -1,7 +1,5 @@
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "core/HandleTable.h"
@@ -40,16 +38,10 @@ std::vector<ACCEL> Decode(std::span<const unsigned char> data) {
 HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
   const HRSRC resource = FindResourceW(instance, name, RT_ACCELERATOR);
   if (!resource) return NULL;
-  // Loaded once: every load of the table gives the same handle.
-  static std::mutex s_mutex;
-  static std::map<HRSRC, HACCEL> s_loaded;
-  std::lock_guard<std::mutex> lock(s_mutex);
-  HACCEL& table = s_loaded[resource];
-  if (!table) {
+  return platform::LoadShared<HACCEL>(resource, [&] {
     const auto data = platform::FindResourceData(instance, name, RT_ACCELERATOR);
-    table = Tables().Add<HACCEL>(std::make_shared<Table>(Table{Decode(data)}));
-  }
-  return table;
+    return Tables().Add<HACCEL>(std::make_shared<Table>(Table{Decode(data)}));
+  });
 }
 
 int CopyAcceleratorTableW(HACCEL handle, LPACCEL entries, int count) {

@@ -3,6 +3,8 @@
 // the compiled script registers while the program's static objects are made.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <span>
 
 #include "winresource.h"
@@ -38,5 +40,17 @@ class ResourceRegistration {
 // The data of a resource, as FindResourceW finds it; empty (with the last error set) when
 // there is none.
 std::span<const unsigned char> FindResourceData(HMODULE module, LPCWSTR name, LPCWSTR type);
+
+// A resource loaded once and shared: make() the first time (a null handle is not kept), the
+// same handle every later time. Each kind of handle (each call site) keeps its own.
+template <class Handle, class Make>
+Handle LoadShared(HRSRC resource, Make make) {
+  static std::mutex s_mutex;
+  static std::map<HRSRC, Handle> s_loaded;
+  std::lock_guard<std::mutex> lock(s_mutex);
+  Handle& handle = s_loaded[resource];
+  if (!handle) handle = make();
+  return handle;
+}
 
 }  // namespace platform

@@ -26,7 +26,8 @@ bool IsExecutable(HMODULE module) { return !module || module == ExecutableModule
 
 // "#123" names the number 123.
 bool Matches(const ResourceKey& key, LPCWSTR wanted) {
-  if (IS_INTRESOURCE(wanted)) return key.number == static_cast<uint16_t>(reinterpret_cast<uintptr_t>(wanted));
+  if (IS_INTRESOURCE(wanted))
+    return key.number == static_cast<uint16_t>(reinterpret_cast<uintptr_t>(wanted));
   std::u16string text(wanted);
   if (text.size() > 1 && text[0] == u'#') {
     uint32_t number = 0;

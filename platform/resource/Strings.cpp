@@ -36,8 +36,8 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int maxCount) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const auto block = platform::FindResourceData(
-      instance, MAKEINTRESOURCE(id / kStringsPerBlock + 1), RT_STRING);
+  const auto block =
+      platform::FindResourceData(instance, MAKEINTRESOURCE(id / kStringsPerBlock + 1), RT_STRING);
   const unsigned char* text = nullptr;
   WORD length = 0;
   if (block.empty() || !FindInBlock(block, id % kStringsPerBlock, &text, &length) || length == 0) {

@@ -1,8 +1,6 @@
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -117,21 +115,16 @@ WORD ChooseImage(std::span<const unsigned char> group) {
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
   const HRSRC resource = FindResourceW(instance, name, RT_GROUP_ICON);
   if (!resource) return NULL;
-  // Shared: every load of the group gives the same icon.
-  static std::mutex s_mutex;
-  static std::map<HRSRC, HICON> s_loaded;
-  std::lock_guard<std::mutex> lock(s_mutex);
-  HICON& icon = s_loaded[resource];
-  if (icon) return icon;
-  const WORD image = platform::ChooseImage(platform::FindResourceData(instance, name, RT_GROUP_ICON));
-  std::optional<platform::Icon> decoded =
-      image ? platform::Decode(platform::FindResourceData(instance, MAKEINTRESOURCE(image), RT_ICON))
-            : std::nullopt;
-  if (!decoded) {
-    SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-    return NULL;
-  }
-  icon = platform::Icons().Add<HICON>(std::make_shared<platform::Icon>(std::move(*decoded)));
+  const HICON icon = platform::LoadShared<HICON>(resource, [&]() -> HICON {
+    const WORD image =
+        platform::ChooseImage(platform::FindResourceData(instance, name, RT_GROUP_ICON));
+    std::optional<platform::Icon> decoded = image ? platform::Decode(platform::FindResourceData(
+                                                        instance, MAKEINTRESOURCE(image), RT_ICON))
+                                                  : std::nullopt;
+    if (!decoded) return NULL;
+    return platform::Icons().Add<HICON>(std::make_shared<platform::Icon>(std::move(*decoded)));
+  });
+  if (!icon) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
   return icon;
 }
 

@@ -62,8 +62,7 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         RECT caption{face.left, face.top, face.right, face.top + kCaptionHeight};
         Fill(dc, caption, RGB(0x10, 0x3C, 0x8C));
         caption.left += kMargin;
-        DrawLabel(dc, window, caption, RGB(0xFF, 0xFF, 0xFF),
-                  DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        DrawLabel(dc, window, caption, RGB(0xFF, 0xFF, 0xFF), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       });
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) PostMessageW(window, kDismissed, 0, 0);
@@ -137,9 +136,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT) {
   const HWND box = CreateWindowExW(0, u"Dialog", caption ? caption : u"Error", WS_POPUP,
                                    (screen.right - width) / 2, (screen.bottom - height) / 2, width,
                                    height, top, NULL, NULL, NULL);
-  const HWND label = CreateWindowExW(
-      0, u"static", text ? text : u"", WS_CHILD | WS_VISIBLE | SS_CENTER, kMargin, kCaptionHeight + kMargin,
-      width - 2 * kMargin, kTextHeight, box, reinterpret_cast<HMENU>(kTextId), NULL, NULL);
+  const HWND label =
+      CreateWindowExW(0, u"static", text ? text : u"", WS_CHILD | WS_VISIBLE | SS_CENTER, kMargin,
+                      kCaptionHeight + kMargin, width - 2 * kMargin, kTextHeight, box,
+                      reinterpret_cast<HMENU>(kTextId), NULL, NULL);
   const HWND button =
       CreateWindowExW(0, u"button", u"OK", WS_CHILD | WS_VISIBLE, (width - kButtonWidth) / 2,
                       height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, box,

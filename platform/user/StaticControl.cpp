@@ -1,9 +1,9 @@
 #include <mutex>
 #include <string>
 
+#include "core/Modules.h"
 #include "user/Controls.h"
 #include "user/WindowManager.h"
-#include "core/Modules.h"
 #include "winctrl.h"
 #include "wingdi.h"
 #include "winresource.h"
@@ -40,7 +40,9 @@ void Paint(HWND window, HDC dc) {
     if (const HICON icon = LoadIconW(ExecutableModule(), text.c_str())) DrawIcon(dc, 0, 0, icon);
     return;
   }
-  const UINT format = DT_WORDBREAK | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT);
+  const UINT format = DT_WORDBREAK | (type == SS_CENTER  ? DT_CENTER
+                                      : type == SS_RIGHT ? DT_RIGHT
+                                                         : DT_LEFT);
   SetTextColor(dc, kText);
   SetBkMode(dc, TRANSPARENT);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, format);

@@ -4,6 +4,7 @@
 // its InitInstance and its message loop, and ends with its ExitInstance.
 #include <vector>
 
+#include "afxdoc.h"
 #include "afxwin.h"
 
 // What the command line asks for: a new document (no arguments), a file to open (the first

@@ -60,9 +60,9 @@ class CCmdTarget : public CObject {
   const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message) const;
 };
 
-#define DECLARE_MESSAGE_MAP()                    \
- protected:                                      \
-  static const AFX_MSGMAP* GetThisMessageMap();  \
+#define DECLARE_MESSAGE_MAP()                   \
+ protected:                                     \
+  static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
@@ -72,9 +72,11 @@ class CCmdTarget : public CObject {
     using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY s_entries[] = {
 #define END_MESSAGE_MAP()                                                            \
-    {0, 0, 0, 0, nullptr}};                                                          \
-    static const AFX_MSGMAP s_map = {&TheBaseClass::GetThisMessageMap, &s_entries[0]}; \
-    return &s_map;                                                                   \
+  { 0, 0, 0, 0, nullptr }                                                            \
+  }                                                                                  \
+  ;                                                                                  \
+  static const AFX_MSGMAP s_map = {&TheBaseClass::GetThisMessageMap, &s_entries[0]}; \
+  return &s_map;                                                                     \
   }
 
 // The handlers' calls, checked against each handler's own signature.
@@ -139,6 +141,6 @@ LRESULT Message(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam) {
 #define ON_MESSAGE_VOID(message, memberFxn) \
   {static_cast<UINT>(message), 0, 0, 0, &::platform::msgmap::Void<memberFxn>},
 // void memberFxn(), given as &Class::Member.
-#define ON_COMMAND(id, memberFxn)                                                  \
-  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id),           \
+#define ON_COMMAND(id, memberFxn)                                        \
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), \
    &::platform::msgmap::Void<memberFxn>},

@@ -26,9 +26,9 @@ struct CRuntimeClass {
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
 // In a class: its record and GetRuntimeClass.
-#define DECLARE_DYNAMIC(class_name)             \
- public:                                        \
-  static CRuntimeClass class##class_name;       \
+#define DECLARE_DYNAMIC(class_name)       \
+ public:                                  \
+  static CRuntimeClass class##class_name; \
   CRuntimeClass* GetRuntimeClass() const override;
 
 // The same, and a class that can be made from its record (it has a default constructor).
@@ -36,16 +36,16 @@ struct CRuntimeClass {
   DECLARE_DYNAMIC(class_name)         \
   static CObject* CreateObject();
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                               \
-  CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), 0xFFFF, \
-                                                 nullptr, RUNTIME_CLASS(base_class_name)}; \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
+  CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), 0xFFFF, nullptr, \
+                                                 RUNTIME_CLASS(base_class_name)};                  \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                              \
-  CObject* class_name::CreateObject() { return new class_name; }                       \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                  \
+  CObject* class_name::CreateObject() { return new class_name; }                          \
   CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), 0xFFFF, \
-                                                 &class_name::CreateObject,             \
-                                                 RUNTIME_CLASS(base_class_name)};       \
+                                                 &class_name::CreateObject,               \
+                                                 RUNTIME_CLASS(base_class_name)};         \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 class CObject {

@@ -2,8 +2,8 @@
 // Threads of the framework: CWinThread (the base of the application object, and the record
 // of each worker thread that AfxBeginThread starts).
 #include "afxmsgmap.h"
-#include "wintypes.h"
 #include "winbase.h"
+#include "wintypes.h"
 #include "winuser.h"
 
 class CWnd;

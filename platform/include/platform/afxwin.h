@@ -267,6 +267,6 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The window procedure of the framework's windows.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-#include "afxdoc.h"
-#include "afxdlg.h"
 #include "afxapp.h"
+#include "afxdlg.h"
+#include "afxdoc.h"

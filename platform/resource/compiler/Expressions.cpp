@@ -21,9 +21,9 @@ class Evaluator {
   // Binary operators by rising precedence.
   static int Precedence(const std::string& op) {
     static const std::map<std::string, int> s_levels = {
-        {"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4}, {"&", 5}, {"==", 6}, {"!=", 6},
-        {"<", 7},  {">", 7},  {"<=", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9},
-        {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10}};
+        {"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
+        {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
+        {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
     const auto found = s_levels.find(op);
     return found == s_levels.end() ? 0 : found->second;
   }
@@ -53,22 +53,38 @@ class Evaluator {
   Value Apply(const std::string& op, Value a, Value b) const {
     const uint32_t x = a.number, y = b.number;
     uint32_t r = 0;
-    if (op == "|") r = x | y;
-    else if (op == "&") r = x & y;
-    else if (op == "^") r = x ^ y;
-    else if (op == "+") r = x + y;
-    else if (op == "-") r = x - y;
-    else if (op == "*") r = x * y;
-    else if (op == "<<") r = y < 32 ? x << y : 0;
-    else if (op == ">>") r = y < 32 ? x >> y : 0;
-    else if (op == "==") r = x == y;
-    else if (op == "!=") r = x != y;
-    else if (op == "<") r = x < y;
-    else if (op == ">") r = x > y;
-    else if (op == "<=") r = x <= y;
-    else if (op == ">=") r = x >= y;
-    else if (op == "&&") r = x && y;
-    else if (op == "||") r = x || y;
+    if (op == "|")
+      r = x | y;
+    else if (op == "&")
+      r = x & y;
+    else if (op == "^")
+      r = x ^ y;
+    else if (op == "+")
+      r = x + y;
+    else if (op == "-")
+      r = x - y;
+    else if (op == "*")
+      r = x * y;
+    else if (op == "<<")
+      r = y < 32 ? x << y : 0;
+    else if (op == ">>")
+      r = y < 32 ? x >> y : 0;
+    else if (op == "==")
+      r = x == y;
+    else if (op == "!=")
+      r = x != y;
+    else if (op == "<")
+      r = x < y;
+    else if (op == ">")
+      r = x > y;
+    else if (op == "<=")
+      r = x <= y;
+    else if (op == ">=")
+      r = x >= y;
+    else if (op == "&&")
+      r = x && y;
+    else if (op == "||")
+      r = x || y;
     else {
       if (y == 0) Fail("division by zero");
       r = op == "/" ? x / y : x % y;
@@ -152,7 +168,8 @@ class Evaluator {
 
 }  // namespace
 
-Value Evaluate(const std::vector<Token>& tokens, size_t& pos, const Macros& macros, bool condition) {
+Value Evaluate(const std::vector<Token>& tokens, size_t& pos, const Macros& macros,
+               bool condition) {
   Evaluator evaluator(tokens, pos, macros, condition, 0);
   return evaluator.Expression();
 }

@@ -1,6 +1,5 @@
 #include "Formats.h"
 
-
 namespace rc {
 namespace {
 
@@ -46,15 +45,21 @@ void VersionNodeTo(Bytes& out, const VersionNode& node, const std::vector<uint8_
   out.AlignTo4();
   const size_t start = out.Size();
   out.Word(0);
-  if (fixed) out.Word(static_cast<uint32_t>(fixed->size()));
-  else if (node.isText) out.Word(node.text.empty() ? 0 : static_cast<uint32_t>(node.text.size() + 1));
-  else out.Word(static_cast<uint32_t>(node.binary.size()));
+  if (fixed)
+    out.Word(static_cast<uint32_t>(fixed->size()));
+  else if (node.isText)
+    out.Word(node.text.empty() ? 0 : static_cast<uint32_t>(node.text.size() + 1));
+  else
+    out.Word(static_cast<uint32_t>(node.binary.size()));
   out.Word(node.isText ? 1 : 0);
   out.Text(node.key);
   out.AlignTo4();
-  if (fixed) out.Append(*fixed);
-  else if (node.isText && !node.text.empty()) out.Text(node.text);
-  else out.Append(node.binary);
+  if (fixed)
+    out.Append(*fixed);
+  else if (node.isText && !node.text.empty())
+    out.Text(node.text);
+  else
+    out.Append(node.binary);
   for (const VersionNode& child : node.children) VersionNodeTo(out, child, nullptr);
   out.PatchWord(start, static_cast<uint32_t>(out.Size() - start));
 }
@@ -111,7 +116,8 @@ std::vector<uint8_t> EncodeDialog(const Dialog& dialog) {
     out.AlignTo4();
     out.Dword(control.style);
     out.Dword(control.exStyle);
-    for (int16_t v : {control.x, control.y, control.cx, control.cy}) out.Word(static_cast<uint16_t>(v));
+    for (int16_t v : {control.x, control.y, control.cx, control.cy})
+      out.Word(static_cast<uint16_t>(v));
     out.Word(control.id);
     NameOrNumberTo(out, control.className);
     NameOrNumberTo(out, control.title);
@@ -139,7 +145,8 @@ std::vector<uint8_t> EncodeAccelerators(const std::vector<Accelerator>& entries)
   return out.Take();
 }
 
-std::vector<uint8_t> EncodeToolbar(uint16_t width, uint16_t height, const std::vector<uint16_t>& ids) {
+std::vector<uint8_t> EncodeToolbar(uint16_t width, uint16_t height,
+                                   const std::vector<uint16_t>& ids) {
   Bytes out;
   out.Word(1);
   out.Word(width);
@@ -160,11 +167,12 @@ std::vector<uint8_t> EncodeStringBlock(const std::map<int, std::u16string>& stri
   return out.Take();
 }
 
-std::vector<uint8_t> EncodeVersion(const FixedVersion& fixed, const std::vector<VersionNode>& blocks) {
+std::vector<uint8_t> EncodeVersion(const FixedVersion& fixed,
+                                   const std::vector<VersionNode>& blocks) {
   Bytes info;
-  for (uint32_t v : {kFixedSignature, kFixedStructVersion, fixed.fileMS, fixed.fileLS,
-                     fixed.productMS, fixed.productLS, fixed.flagsMask, fixed.flags, fixed.os,
-                     fixed.type, fixed.subtype, 0u, 0u})
+  for (uint32_t v :
+       {kFixedSignature, kFixedStructVersion, fixed.fileMS, fixed.fileLS, fixed.productMS,
+        fixed.productLS, fixed.flagsMask, fixed.flags, fixed.os, fixed.type, fixed.subtype, 0u, 0u})
     info.Dword(v);
   const std::vector<uint8_t> fixedBytes = info.Take();
   VersionNode root;

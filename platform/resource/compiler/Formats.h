@@ -17,7 +17,9 @@ class Bytes {
   void Dword(uint32_t value);
   // The characters and, with terminate, a zero character.
   void Text(const std::u16string& text, bool terminate = true);
-  void Append(const std::vector<uint8_t>& bytes) { m_data.insert(m_data.end(), bytes.begin(), bytes.end()); }
+  void Append(const std::vector<uint8_t>& bytes) {
+    m_data.insert(m_data.end(), bytes.begin(), bytes.end());
+  }
   void AlignTo4();
   // Overwrites the word at offset.
   void PatchWord(size_t offset, uint32_t value);
@@ -72,7 +74,8 @@ struct Accelerator {
 };
 std::vector<uint8_t> EncodeAccelerators(const std::vector<Accelerator>& entries);
 
-std::vector<uint8_t> EncodeToolbar(uint16_t width, uint16_t height, const std::vector<uint16_t>& ids);
+std::vector<uint8_t> EncodeToolbar(uint16_t width, uint16_t height,
+                                   const std::vector<uint16_t>& ids);
 
 // One block of a string table: the strings of numbers 16n to 16n + 15 (absent ones empty).
 std::vector<uint8_t> EncodeStringBlock(const std::map<int, std::u16string>& strings);
@@ -80,15 +83,16 @@ std::vector<uint8_t> EncodeStringBlock(const std::map<int, std::u16string>& stri
 struct VersionNode {
   std::u16string key;
   bool isText = false;
-  std::u16string text;           // a text value
-  std::vector<uint8_t> binary;   // a binary value
+  std::u16string text;          // a text value
+  std::vector<uint8_t> binary;  // a binary value
   std::vector<VersionNode> children;
 };
 struct FixedVersion {
   uint32_t fileMS = 0, fileLS = 0, productMS = 0, productLS = 0;
   uint32_t flagsMask = 0, flags = 0, os = 0, type = 0, subtype = 0;
 };
-std::vector<uint8_t> EncodeVersion(const FixedVersion& fixed, const std::vector<VersionNode>& blocks);
+std::vector<uint8_t> EncodeVersion(const FixedVersion& fixed,
+                                   const std::vector<VersionNode>& blocks);
 
 // An icon file split into its images and the group that lists them; the images take the
 // numbers from firstId on. Throws Error (at where and line, naming the file) when the file is

@@ -9,7 +9,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: vandrel_rc [-I folder]... [-D name]... [-d depfile] -o source.cpp script.rc\n";
+  std::cerr
+      << "usage: vandrel_rc [-I folder]... [-D name]... [-d depfile] -o source.cpp script.rc\n";
   return 2;
 }
 
@@ -42,10 +43,14 @@ int main(int argc, char** argv) {
     if ((argument == "-I" || argument == "-D" || argument == "-o" || argument == "-d") &&
         i + 1 < argc) {
       const std::string value = argv[++i];
-      if (argument == "-I") options.includeDirs.push_back(value);
-      else if (argument == "-D") options.defines.push_back(value);
-      else if (argument == "-d") depfile = value;
-      else output = value;
+      if (argument == "-I")
+        options.includeDirs.push_back(value);
+      else if (argument == "-D")
+        options.defines.push_back(value);
+      else if (argument == "-d")
+        depfile = value;
+      else
+        output = value;
     } else if (!argument.empty() && argument[0] != '-' && script.empty()) {
       script = argument;
     } else {

@@ -40,12 +40,12 @@ constexpr uint32_t kSetFont = 0x40;
 constexpr uint32_t kStaticLeft = 0x0, kStaticCenter = 0x1, kStaticRight = 0x2, kStaticIcon = 0x3;
 constexpr uint16_t kStaticClass = 0x82;
 
-const char* const kMemoryOptions[] = {"DISCARDABLE", "MOVEABLE", "FIXED",  "PURE",     "IMPURE",
+const char* const kMemoryOptions[] = {"DISCARDABLE", "MOVEABLE",   "FIXED",  "PURE",     "IMPURE",
                                       "PRELOAD",     "LOADONCALL", "SHARED", "NONSHARED"};
 
 const std::map<std::string, uint16_t>& ControlClasses() {
   static const std::map<std::string, uint16_t> s_classes = {
-      {"BUTTON", 0x80}, {"EDIT", 0x81},      {"STATIC", 0x82},
+      {"BUTTON", 0x80},  {"EDIT", 0x81},      {"STATIC", 0x82},
       {"LISTBOX", 0x83}, {"SCROLLBAR", 0x84}, {"COMBOBOX", 0x85}};
   return s_classes;
 }
@@ -68,7 +68,8 @@ std::vector<uint8_t> ReadBinary(const std::string& path, const Token& at) {
 class Parser {
  public:
   Parser(std::vector<Token> tokens, Preprocessor& preprocessor)
-      : m_tokens(std::move(tokens)), m_preprocessor(preprocessor),
+      : m_tokens(std::move(tokens)),
+        m_preprocessor(preprocessor),
         m_macros(preprocessor.Definitions()) {}
 
   std::vector<Resource> Run() {
@@ -100,8 +101,9 @@ class Parser {
   bool NextIs(const char* text) const {
     if (AtEnd()) return false;
     const Token& token = m_tokens[m_pos];
-    return token.kind == TokenKind::Identifier ? IsKeyword(token, text)
-                                               : token.kind == TokenKind::Punct && token.text == text;
+    return token.kind == TokenKind::Identifier
+               ? IsKeyword(token, text)
+               : token.kind == TokenKind::Punct && token.text == text;
   }
   bool Accept(const char* text) {
     if (!NextIs(text)) return false;
@@ -138,7 +140,8 @@ class Parser {
     do {
       const bool remove = Accept("NOT");
       const Token& at = Peek();
-      if (!StartsExpression(at, m_macros)) Fail(at, at.kind == TokenKind::Identifier ? "undefined name " + at.text : "style expected");
+      if (!StartsExpression(at, m_macros))
+        Fail(at, at.kind == TokenKind::Identifier ? "undefined name " + at.text : "style expected");
       const uint32_t term = EvaluateStyleTerm(m_tokens, m_pos, m_macros).number;
       style = remove ? style & ~term : style | term;
     } while (Accept("|"));
@@ -173,8 +176,7 @@ class Parser {
     for (const Resource& existing : m_resources)
       if (existing.type == type && existing.name == name && existing.language == language)
         throw Error(*m_tokens[std::min(m_pos, m_tokens.size() - 1)].file,
-                    m_tokens[std::min(m_pos, m_tokens.size() - 1)].line,
-                    "resource defined twice");
+                    m_tokens[std::min(m_pos, m_tokens.size() - 1)].line, "resource defined twice");
     m_resources.push_back(Resource{std::move(type), std::move(name), language, std::move(data)});
   }
 
@@ -204,14 +206,22 @@ class Parser {
       type.number = Word();
     }
     SkipMemoryOptions();
-    if (word == "ICON") Icon(name);
-    else if (word == "BITMAP") Add(Key{kBitmapType, {}}, name, Bitmap(), m_language);
-    else if (word == "MENU") Add(Key{kMenuType, {}}, name, EncodeMenu(MenuItems()), m_language);
-    else if (word == "DIALOG") Add(Key{kDialogType, {}}, name, EncodeDialog(DialogStatement()), m_language);
-    else if (word == "ACCELERATORS") Add(Key{kAcceleratorType, {}}, name, Accelerators(), m_language);
-    else if (word == "TOOLBAR") Add(Key{kToolbarType, {}}, name, Toolbar(), m_language);
-    else if (word == "VERSIONINFO") Add(Key{kVersionType, {}}, name, Version(), m_language);
-    else if (word == "RCDATA") Add(Key{kRawDataType, {}}, name, RawData(), m_language);
+    if (word == "ICON")
+      Icon(name);
+    else if (word == "BITMAP")
+      Add(Key{kBitmapType, {}}, name, Bitmap(), m_language);
+    else if (word == "MENU")
+      Add(Key{kMenuType, {}}, name, EncodeMenu(MenuItems()), m_language);
+    else if (word == "DIALOG")
+      Add(Key{kDialogType, {}}, name, EncodeDialog(DialogStatement()), m_language);
+    else if (word == "ACCELERATORS")
+      Add(Key{kAcceleratorType, {}}, name, Accelerators(), m_language);
+    else if (word == "TOOLBAR")
+      Add(Key{kToolbarType, {}}, name, Toolbar(), m_language);
+    else if (word == "VERSIONINFO")
+      Add(Key{kVersionType, {}}, name, Version(), m_language);
+    else if (word == "RCDATA")
+      Add(Key{kRawDataType, {}}, name, RawData(), m_language);
     else {
       if (!word.empty()) type.text = Ascii(word);
       Add(type, name, RawData(), m_language);
@@ -321,15 +331,18 @@ class Parser {
     DialogControl control;
     control.className = NameOrNumber{true, kStaticClass, {}};
     uint32_t style = kChild | kVisible;
-    const bool text = IsKeyword(keyword, "LTEXT") || IsKeyword(keyword, "CTEXT") || IsKeyword(keyword, "RTEXT");
+    const bool text =
+        IsKeyword(keyword, "LTEXT") || IsKeyword(keyword, "CTEXT") || IsKeyword(keyword, "RTEXT");
     if (text) {
       control.title.text = String();
       style |= kGroup | (IsKeyword(keyword, "CTEXT")   ? kStaticCenter
                          : IsKeyword(keyword, "RTEXT") ? kStaticRight
                                                        : kStaticLeft);
     } else if (IsKeyword(keyword, "ICON")) {
-      if (Peek().kind == TokenKind::String) control.title.text = String();
-      else control.title = NameOrNumber{true, Word(), {}};
+      if (Peek().kind == TokenKind::String)
+        control.title.text = String();
+      else
+        control.title = NameOrNumber{true, Word(), {}};
       style |= kStaticIcon;
     } else if (IsKeyword(keyword, "CONTROL")) {
       control.title.text = String();
@@ -377,9 +390,12 @@ class Parser {
       if (event.kind == TokenKind::String) {
         const std::u16string key = String();
         quoted = true;
-        if (key.size() == 2 && key[0] == u'^') entry.key = static_cast<uint16_t>(std::toupper(key[1]) - 'A' + 1);
-        else if (key.size() == 1) entry.key = key[0];
-        else Fail(event, "one key expected in quotes");
+        if (key.size() == 2 && key[0] == u'^')
+          entry.key = static_cast<uint16_t>(std::toupper(key[1]) - 'A' + 1);
+        else if (key.size() == 1)
+          entry.key = key[0];
+        else
+          Fail(event, "one key expected in quotes");
       } else {
         entry.key = Word();
       }
@@ -387,15 +403,22 @@ class Parser {
       entry.id = Word();
       while (Accept(",")) {
         const Token& option = Next();
-        if (IsKeyword(option, "VIRTKEY")) entry.flags |= 0x01;
-        else if (IsKeyword(option, "NOINVERT")) entry.flags |= 0x02;
-        else if (IsKeyword(option, "SHIFT")) entry.flags |= 0x04;
-        else if (IsKeyword(option, "CONTROL")) entry.flags |= 0x08;
-        else if (IsKeyword(option, "ALT")) entry.flags |= 0x10;
-        else if (!IsKeyword(option, "ASCII")) Fail(option, "unknown accelerator option " + option.text);
+        if (IsKeyword(option, "VIRTKEY"))
+          entry.flags |= 0x01;
+        else if (IsKeyword(option, "NOINVERT"))
+          entry.flags |= 0x02;
+        else if (IsKeyword(option, "SHIFT"))
+          entry.flags |= 0x04;
+        else if (IsKeyword(option, "CONTROL"))
+          entry.flags |= 0x08;
+        else if (IsKeyword(option, "ALT"))
+          entry.flags |= 0x10;
+        else if (!IsKeyword(option, "ASCII"))
+          Fail(option, "unknown accelerator option " + option.text);
       }
       // A virtual key in quotes is its letter in upper case.
-      if (quoted && (entry.flags & 0x01) && entry.key < 128) entry.key = static_cast<uint16_t>(std::toupper(entry.key));
+      if (quoted && (entry.flags & 0x01) && entry.key < 128)
+        entry.key = static_cast<uint16_t>(std::toupper(entry.key));
       entries.push_back(entry);
     }
     return EncodeAccelerators(entries);
@@ -408,9 +431,12 @@ class Parser {
     ExpectBegin();
     std::vector<uint16_t> ids;
     while (!End()) {
-      if (Accept("SEPARATOR")) ids.push_back(0);
-      else if (Accept("BUTTON")) ids.push_back(Word());
-      else Fail(Peek(), "BUTTON or SEPARATOR expected");
+      if (Accept("SEPARATOR"))
+        ids.push_back(0);
+      else if (Accept("BUTTON"))
+        ids.push_back(Word());
+      else
+        Fail(Peek(), "BUTTON or SEPARATOR expected");
     }
     return EncodeToolbar(width, height, ids);
   }
@@ -418,14 +444,22 @@ class Parser {
   std::vector<uint8_t> Version() {
     FixedVersion fixed;
     for (;;) {
-      if (Accept("FILEVERSION")) FourPart(fixed.fileMS, fixed.fileLS);
-      else if (Accept("PRODUCTVERSION")) FourPart(fixed.productMS, fixed.productLS);
-      else if (Accept("FILEFLAGSMASK")) fixed.flagsMask = Number().number;
-      else if (Accept("FILEFLAGS")) fixed.flags = Number().number;
-      else if (Accept("FILEOS")) fixed.os = Number().number;
-      else if (Accept("FILETYPE")) fixed.type = Number().number;
-      else if (Accept("FILESUBTYPE")) fixed.subtype = Number().number;
-      else break;
+      if (Accept("FILEVERSION"))
+        FourPart(fixed.fileMS, fixed.fileLS);
+      else if (Accept("PRODUCTVERSION"))
+        FourPart(fixed.productMS, fixed.productLS);
+      else if (Accept("FILEFLAGSMASK"))
+        fixed.flagsMask = Number().number;
+      else if (Accept("FILEFLAGS"))
+        fixed.flags = Number().number;
+      else if (Accept("FILEOS"))
+        fixed.os = Number().number;
+      else if (Accept("FILETYPE"))
+        fixed.type = Number().number;
+      else if (Accept("FILESUBTYPE"))
+        fixed.subtype = Number().number;
+      else
+        break;
     }
     return EncodeVersion(fixed, VersionBlock());
   }
@@ -461,8 +495,10 @@ class Parser {
           Bytes binary;
           do {
             const Value value = Number();
-            if (value.isLong) binary.Dword(value.number);
-            else binary.Word(value.number);
+            if (value.isLong)
+              binary.Dword(value.number);
+            else
+              binary.Word(value.number);
           } while (Accept(","));
           node.binary = binary.Take();
         }
@@ -482,12 +518,16 @@ class Parser {
     while (!End()) {
       if (Peek().kind == TokenKind::String) {
         const Token& token = Next();
-        if (token.wide) data.Text(token.string, false);
-        else for (char c : platform::Utf16ToAnsi(token.string)) data.Byte(static_cast<uint8_t>(c));
+        if (token.wide)
+          data.Text(token.string, false);
+        else
+          for (char c : platform::Utf16ToAnsi(token.string)) data.Byte(static_cast<uint8_t>(c));
       } else {
         const Value value = Number();
-        if (value.isLong) data.Dword(value.number);
-        else data.Word(value.number);
+        if (value.isLong)
+          data.Dword(value.number);
+        else
+          data.Word(value.number);
       }
       Accept(",");
     }

@@ -46,8 +46,10 @@ std::string StripComments(const std::string& text) {
     const char c = text[i];
     if (quote) {
       out.push_back(c);
-      if (c == quote || c == '\n') quote = 0;
-      else if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') out.push_back(text[++i]);
+      if (c == quote || c == '\n')
+        quote = 0;
+      else if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+        out.push_back(text[++i]);
       continue;
     }
     if (c == '"' || c == '\'') {
@@ -122,8 +124,8 @@ void Preprocessor::ReadFile(const std::string& path, bool statements, int depth,
   if (m_conditions.size() != openConditions) throw Error(*file, 0, "#if without #endif");
 }
 
-void Preprocessor::Directive(const std::string& text, const std::string* file, int line,
-                             int depth, std::vector<Token>& out) {
+void Preprocessor::Directive(const std::string& text, const std::string* file, int line, int depth,
+                             std::vector<Token>& out) {
   size_t end = 0;
   while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
   const std::string name = text.substr(0, end);
@@ -163,8 +165,7 @@ void Preprocessor::Directive(const std::string& text, const std::string* file, i
         value = Evaluate(tokens, pos, m_macros, true).number != 0;
       }
     }
-    m_conditions.push_back(
-        Condition{Active() && value, condition.taken || value, name == "else"});
+    m_conditions.push_back(Condition{Active() && value, condition.taken || value, name == "else"});
     return;
   }
   if (!Active()) return;

@@ -36,8 +36,8 @@ class Preprocessor {
   std::string Locate(const std::string& name, const std::string* besides) const;
 
   struct Condition {
-    bool active = false;   // this branch is being read
-    bool taken = false;    // a branch of this #if has been read
+    bool active = false;  // this branch is being read
+    bool taken = false;   // a branch of this #if has been read
     bool inElse = false;
   };
 

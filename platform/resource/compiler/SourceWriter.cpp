@@ -8,8 +8,10 @@ namespace {
 constexpr int kBytesPerLine = 16;
 
 void WriteKey(std::ostringstream& out, const Key& key, const std::string& textName) {
-  if (key.text.empty()) out << "{" << key.number << ", nullptr}";
-  else out << "{0, " << textName << "}";
+  if (key.text.empty())
+    out << "{" << key.number << ", nullptr}";
+  else
+    out << "{0, " << textName << "}";
 }
 
 void WriteText(std::ostringstream& out, const std::string& name, const std::u16string& text) {
@@ -26,8 +28,10 @@ std::string WriteSource(const std::vector<Resource>& resources) {
          "#include \"resource/ResourceTable.h\"\n\nnamespace {\n\n";
   for (size_t i = 0; i < resources.size(); ++i) {
     const Resource& resource = resources[i];
-    if (!resource.type.text.empty()) WriteText(out, "kType" + std::to_string(i), resource.type.text);
-    if (!resource.name.text.empty()) WriteText(out, "kName" + std::to_string(i), resource.name.text);
+    if (!resource.type.text.empty())
+      WriteText(out, "kType" + std::to_string(i), resource.type.text);
+    if (!resource.name.text.empty())
+      WriteText(out, "kName" + std::to_string(i), resource.name.text);
     if (resource.data.empty()) continue;
     // Readers take words and double words straight from the data.
     out << "alignas(4) const unsigned char kData" << i << "[] = {";
@@ -45,10 +49,13 @@ std::string WriteSource(const std::vector<Resource>& resources) {
     out << ", ";
     WriteKey(out, resource.name, "kName" + std::to_string(i));
     out << ", " << resource.language << ", ";
-    if (resource.data.empty()) out << "nullptr, 0},\n";
-    else out << "kData" << i << ", " << resource.data.size() << "},\n";
+    if (resource.data.empty())
+      out << "nullptr, 0},\n";
+    else
+      out << "kData" << i << ", " << resource.data.size() << "},\n";
   }
-  out << "};\n\nconst platform::ResourceRegistration s_registration(kEntries);\n\n}  // namespace\n";
+  out << "};\n\nconst platform::ResourceRegistration s_registration(kEntries);\n\n}  // "
+         "namespace\n";
   return out.str();
 }
 

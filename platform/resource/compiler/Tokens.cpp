@@ -12,9 +12,9 @@ bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) ||
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Two-character operators first, so that "<<" is not read as two "<".
-const char* const kPunctuation[] = {"<<", ">>", "==", "!=", "&&", "||", "<=", ">=", "|", "&",
-                                    "^",  "~",  "!",  "+",  "-",  "*",  "/",  "%",  "(", ")",
-                                    ",",  "{",  "}",  "<",  ">",  "#"};
+const char* const kPunctuation[] = {"<<", ">>", "==", "!=", "&&", "||", "<=", ">=", "|",
+                                    "&",  "^",  "~",  "!",  "+",  "-",  "*",  "/",  "%",
+                                    "(",  ")",  ",",  "{",  "}",  "<",  ">",  "#"};
 
 Token ReadNumber(const std::string& text, size_t& at, const std::string* file, int line) {
   const size_t start = at;
@@ -30,15 +30,18 @@ Token ReadNumber(const std::string& text, size_t& at, const std::string* file, i
   for (; at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])); ++at, ++digits) {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
     const int digit = c <= '9' ? c - '0' : c - 'a' + 10;
-    if (digit >= base) throw Error(*file, line, "bad digit in number " + text.substr(start, at - start + 1));
+    if (digit >= base)
+      throw Error(*file, line, "bad digit in number " + text.substr(start, at - start + 1));
     value = value * base + digit;
-    if (value > 0xFFFFFFFFull) throw Error(*file, line, "number out of range: " + text.substr(start));
+    if (value > 0xFFFFFFFFull)
+      throw Error(*file, line, "number out of range: " + text.substr(start));
   }
   if (base == 16 && digits == 0) throw Error(*file, line, "bad hexadecimal number");
   Token token;
   token.kind = TokenKind::Number;
   token.value = static_cast<uint32_t>(value);
-  for (; at < text.size() && (text[at] == 'l' || text[at] == 'L' || text[at] == 'u' || text[at] == 'U');
+  for (; at < text.size() &&
+         (text[at] == 'l' || text[at] == 'L' || text[at] == 'u' || text[at] == 'U');
        ++at)
     if (text[at] == 'l' || text[at] == 'L') token.isLong = true;
   if (at < text.size() && IsNameChar(text[at]))
@@ -48,7 +51,8 @@ Token ReadNumber(const std::string& text, size_t& at, const std::string* file, i
 }
 
 // A string literal from its opening quote: C escapes, and "" for a quote.
-Token ReadString(const std::string& text, size_t& at, bool wide, const std::string* file, int line) {
+Token ReadString(const std::string& text, size_t& at, bool wide, const std::string* file,
+                 int line) {
   std::string bytes;
   ++at;
   for (;;) {
@@ -69,14 +73,29 @@ Token ReadString(const std::string& text, size_t& at, bool wide, const std::stri
     if (at >= text.size()) throw Error(*file, line, "unterminated string");
     const char e = text[at++];
     switch (e) {
-      case 'n': bytes.push_back('\n'); break;
-      case 't': bytes.push_back('\t'); break;
-      case 'r': bytes.push_back('\r'); break;
-      case 'a': bytes.push_back('\a'); break;
-      case '0': bytes.push_back('\0'); break;
-      case '\\': bytes.push_back('\\'); break;
-      case '"': bytes.push_back('"'); break;
-      default: throw Error(*file, line, std::string("unknown escape \\") + e);
+      case 'n':
+        bytes.push_back('\n');
+        break;
+      case 't':
+        bytes.push_back('\t');
+        break;
+      case 'r':
+        bytes.push_back('\r');
+        break;
+      case 'a':
+        bytes.push_back('\a');
+        break;
+      case '0':
+        bytes.push_back('\0');
+        break;
+      case '\\':
+        bytes.push_back('\\');
+        break;
+      case '"':
+        bytes.push_back('"');
+        break;
+      default:
+        throw Error(*file, line, std::string("unknown escape \\") + e);
     }
   }
   Token token;
@@ -120,7 +139,8 @@ std::vector<Token> Tokenize(const std::string& text, const std::string* file, in
           break;
         }
       }
-      if (token.text.empty()) throw Error(*file, line, std::string("unexpected character '") + c + "'");
+      if (token.text.empty())
+        throw Error(*file, line, std::string("unexpected character '") + c + "'");
     }
     token.file = file;
     token.line = line;

@@ -10,11 +10,11 @@ enum class TokenKind { Number, Identifier, String, Punct };
 
 struct Token {
   TokenKind kind = TokenKind::Punct;
-  std::string text;        // as written (names, punctuation, numbers)
-  uint32_t value = 0;      // numbers
-  bool isLong = false;     // numbers written with an L suffix
-  std::u16string string;   // string literals, decoded
-  bool wide = false;       // string literals written L"..."
+  std::string text;       // as written (names, punctuation, numbers)
+  uint32_t value = 0;     // numbers
+  bool isLong = false;    // numbers written with an L suffix
+  std::u16string string;  // string literals, decoded
+  bool wide = false;      // string literals written L"..."
   const std::string* file = nullptr;
   int line = 0;
 };

@@ -34,7 +34,10 @@ struct Image {
   std::vector<Colour> pixels;
   std::vector<bool> opaque;
   Image(int w, int h, Colour background, bool filled)
-      : width(w), height(h), pixels(size_t(width) * h, background), opaque(size_t(width) * h, filled) {}
+      : width(w),
+        height(h),
+        pixels(size_t(width) * h, background),
+        opaque(size_t(width) * h, filled) {}
 };
 
 // A shape in unit coordinates (0..1 across the image or the cell): inside or not.
@@ -131,10 +134,10 @@ Image Toolbar() {
 // The 16 colours of 4-bit images and a 6 x 6 x 6 cube with 40 greys for 8-bit ones.
 std::vector<Colour> Palette(int bits) {
   if (bits == 4)
-    return {{0, 0, 0},       {0x80, 0, 0},    {0, 0x80, 0},    {0x80, 0x80, 0},
-            {0, 0, 0x80},    {0x80, 0, 0x80}, {0, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
-            {0x80, 0x80, 0x80}, {0xFF, 0, 0}, {0, 0xFF, 0},    {0xFF, 0xFF, 0},
-            {0, 0, 0xFF},    {0xFF, 0, 0xFF}, {0, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}};
+    return {{0, 0, 0},          {0x80, 0, 0},    {0, 0x80, 0},    {0x80, 0x80, 0},
+            {0, 0, 0x80},       {0x80, 0, 0x80}, {0, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
+            {0x80, 0x80, 0x80}, {0xFF, 0, 0},    {0, 0xFF, 0},    {0xFF, 0xFF, 0},
+            {0, 0, 0xFF},       {0xFF, 0, 0xFF}, {0, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}};
   std::vector<Colour> palette;
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
@@ -201,7 +204,8 @@ std::vector<uint8_t> Dib(const Image& image, int bits, bool withMask) {
   for (int y = image.height - 1; y >= 0; --y) {
     std::vector<uint8_t> row(maskBytes, 0);
     for (int x = 0; x < image.width; ++x)
-      if (!image.opaque[size_t(y) * image.width + x]) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      if (!image.opaque[size_t(y) * image.width + x])
+        row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     out.bytes.insert(out.bytes.end(), row.begin(), row.end());
   }
   return out.bytes;
@@ -225,7 +229,8 @@ std::vector<uint8_t> IconFile(const std::vector<IconImage>& images) {
     out.Dword(static_cast<uint32_t>(dibs[i].size())), out.Dword(offset);
     offset += static_cast<uint32_t>(dibs[i].size());
   }
-  for (const std::vector<uint8_t>& dib : dibs) out.bytes.insert(out.bytes.end(), dib.begin(), dib.end());
+  for (const std::vector<uint8_t>& dib : dibs)
+    out.bytes.insert(out.bytes.end(), dib.begin(), dib.end());
   return out.bytes;
 }
 
@@ -243,7 +248,8 @@ std::vector<uint8_t> BitmapFile(const Image& image, int bits) {
 
 bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-  stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  stream.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   if (stream.flush()) return true;
   std::cerr << path << ": cannot be written\n";
   return false;

@@ -8,31 +8,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class CommandRouting : public FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    m_app = std::make_unique<TestApp>(AppName().c_str());
-    ASSERT_TRUE(m_app->InitInstance());
-    m_frame = static_cast<CFrameWnd*>(AfxGetMainWnd());
-    platform::RunUntilIdle();
-    Events().clear();
-  }
-  void TearDown() override {
-    m_frame->SendMessage(WM_CLOSE);
-    platform::ResetWindowManager();
-    m_app.reset();
-    FrameworkTest::TearDown();
-  }
-
-  std::unique_ptr<TestApp> m_app;
-  CFrameWnd* m_frame = nullptr;
-};
+using CommandRouting = RunningAppTest;
 
 // A command the frame gets (from a menu or an accelerator) goes to the active view, its
 // document, the frame and the application, in that order, and stops at the first handler.
 TEST_F(CommandRouting, TheFramesCommandsGoToViewDocumentFrameAndApplicationInThatOrder) {
-  CView* pView = m_frame->GetActiveView();
+  CView* pView = m_view;
   CCmdTarget* pDocument = pView->GetDocument();
   const struct {
     UINT command;
@@ -61,9 +42,8 @@ TEST_F(CommandRouting, TheFramesCommandsGoToViewDocumentFrameAndApplicationInTha
 }
 
 TEST_F(CommandRouting, AViewsOwnCommandsGoToTheViewAndItsDocumentOnly) {
-  CView* pView = m_frame->GetActiveView();
-  pView->SendMessage(WM_COMMAND, kDocumentOnward);
-  pView->SendMessage(WM_COMMAND, kFrameOnward);
+  m_view->SendMessage(WM_COMMAND, kDocumentOnward);
+  m_view->SendMessage(WM_COMMAND, kFrameOnward);
   EXPECT_THAT(Events(), ElementsAre("document: document onward"));
 }
 

@@ -63,8 +63,8 @@ class TestDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
-  ON_MESSAGE(WM_SHOWWINDOW, &TestDialog::OnShowWindowMessage)
-  ON_MESSAGE(WM_TIMER, &TestDialog::OnTimerMessage)
+ON_MESSAGE(WM_SHOWWINDOW, &TestDialog::OnShowWindowMessage)
+ON_MESSAGE(WM_TIMER, &TestDialog::OnTimerMessage)
 END_MESSAGE_MAP()
 
 // The application's main window owns the dialogs.
@@ -96,13 +96,21 @@ TEST_F(Dialogs, TheModalLoopEndsWithTheAnswerAndTheDataIsSavedOnOkOnly) {
     INT_PTR result;
     std::vector<std::string> calls;
   } cases[] = {
-      {"Enter", [](TestDialog&) { platform::InjectKeyPress(VK_RETURN); }, IDOK,
+      {"Enter",
+       [](TestDialog&) { platform::InjectKeyPress(VK_RETURN); },
+       IDOK,
        {"OnInitDialog", "show data", "shown", "save data"}},
-      {"Escape", [](TestDialog&) { platform::InjectKeyPress(VK_ESCAPE); }, IDCANCEL,
+      {"Escape",
+       [](TestDialog&) { platform::InjectKeyPress(VK_ESCAPE); },
+       IDCANCEL,
        {"OnInitDialog", "show data", "shown"}},
-      {"WM_CLOSE", [](TestDialog& dlg) { dlg.PostMessage(WM_CLOSE); }, IDCANCEL,
+      {"WM_CLOSE",
+       [](TestDialog& dlg) { dlg.PostMessage(WM_CLOSE); },
+       IDCANCEL,
        {"OnInitDialog", "show data", "shown"}},
-      {"EndDialog", [](TestDialog& dlg) { dlg.EndDialog(7); }, 7,
+      {"EndDialog",
+       [](TestDialog& dlg) { dlg.EndDialog(7); },
+       7,
        {"OnInitDialog", "show data", "shown"}},
   };
   for (const auto& c : cases) {
@@ -247,7 +255,8 @@ TEST_F(Dialogs, TheResolutionAwareLayoutMovesTheControlsToTheOtherTemplatesPlace
     relaid = DRA::RelayoutDialog(AfxGetResourceHandle(), dlg.m_hWnd, MAKEINTRESOURCE(kAboutWide));
     after = dlg.ControlRect(202);
     missing = DRA::RelayoutDialog(AfxGetResourceHandle(), dlg.m_hWnd, MAKEINTRESOURCE(4242));
-    foreign = DRA::RelayoutDialog(AfxGetResourceHandle(), dlg.m_hWnd, MAKEINTRESOURCE(kUnknownControl));
+    foreign =
+        DRA::RelayoutDialog(AfxGetResourceHandle(), dlg.m_hWnd, MAKEINTRESOURCE(kUnknownControl));
     dlg.EndDialog(IDOK);
   };
   dialog.DoModal();

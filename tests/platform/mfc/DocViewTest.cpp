@@ -52,11 +52,11 @@ TEST_F(DocView, AStartMakesDocumentFrameAndViewInOrderAndACloseUndoesThemAndEnds
     AfxGetMainWnd()->PostMessage(WM_CLOSE);
   };
   EXPECT_EQ(RunEntry(), 0);
-  EXPECT_THAT(Events(), ElementsAre("InitInstance", "document made", "frame made", "frame OnCreate",
-                                    "view made", "view OnCreate", "OnNewDocument",
-                                    "OnInitialUpdate", "frame shown", "view OnDestroy",
-                                    "view deleted", "frame deleted", "document deleted",
-                                    "ExitInstance"));
+  EXPECT_THAT(Events(),
+              ElementsAre("InitInstance", "document made", "frame made", "frame OnCreate",
+                          "view made", "view OnCreate", "OnNewDocument", "OnInitialUpdate",
+                          "frame shown", "view OnDestroy", "view deleted", "frame deleted",
+                          "document deleted", "ExitInstance"));
   EXPECT_EQ(running.title, _T("Vandrel")) << "the template string's window title";
   EXPECT_EQ(running.documentTitle, _T("Vandrel")) << "no document name: the new-file name";
   ASSERT_NE(running.activeView, nullptr);
@@ -73,10 +73,14 @@ TEST_F(DocView, WhatCannotBeMadeLeavesNothingAndTheStartFailsWithOne) {
     bool refuseNew;
     std::vector<std::string> events;
   } cases[] = {
-      {"a view that cannot be made", RUNTIME_CLASS(UncreatableView), false,
+      {"a view that cannot be made",
+       RUNTIME_CLASS(UncreatableView),
+       false,
        {"InitInstance", "document made", "frame made", "frame OnCreate", "frame deleted",
         "document deleted", "ExitInstance"}},
-      {"a document that refuses to start", RUNTIME_CLASS(TestView), true,
+      {"a document that refuses to start",
+       RUNTIME_CLASS(TestView),
+       true,
        {"InitInstance", "document made", "frame made", "frame OnCreate", "view made",
         "view OnCreate", "OnNewDocument", "view OnDestroy", "view deleted", "document deleted",
         "frame deleted", "ExitInstance"}},
@@ -152,31 +156,7 @@ TEST_F(DocView, TheCommandLineIsSplitAsTheHandheldSplitsIt) {
   }
 }
 
-// The application driven by the test itself: InitInstance, the loop run until idle, WM_CLOSE.
-class RunningApp : public FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    m_app = std::make_unique<TestApp>(AppName().c_str());
-    ASSERT_TRUE(m_app->InitInstance());
-    m_frame = static_cast<CFrameWnd*>(AfxGetMainWnd());
-    m_view = static_cast<TestView*>(m_frame->GetActiveView());
-    platform::RunUntilIdle();
-    Events().clear();
-  }
-  void TearDown() override {
-    if (AfxGetMainWnd()) AfxGetMainWnd()->SendMessage(WM_CLOSE);
-    MSG msg;
-    EXPECT_FALSE(GetMessageW(&msg, NULL, 0, 0)) << "the main window's end posts WM_QUIT";
-    EXPECT_EQ(msg.wParam, 0u);
-    m_app.reset();
-    FrameworkTest::TearDown();
-  }
-
-  std::unique_ptr<TestApp> m_app;
-  CFrameWnd* m_frame = nullptr;
-  TestView* m_view = nullptr;
-};
+using RunningApp = RunningAppTest;
 
 TEST_F(RunningApp, TheViewDrawsWhenShownAndWhenItsDocumentChanges) {
   EXPECT_GE(m_view->m_draws, 1) << "the first paint after the frame was shown";
@@ -210,8 +190,8 @@ TEST_F(RunningApp, TheFrameKeepsTheViewOverItsClientArea) {
 // The document goes with its last view.
 TEST_F(RunningApp, AFrameDestroyedWithoutACloseTakesItsViewAndDocumentAlong) {
   m_frame->DestroyWindow();
-  EXPECT_THAT(Events(), ElementsAre("view OnDestroy", "view deleted", "document deleted",
-                                    "frame deleted"));
+  EXPECT_THAT(Events(),
+              ElementsAre("view OnDestroy", "view deleted", "document deleted", "frame deleted"));
   EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 
 #include "TestApplication.h"
@@ -43,6 +44,33 @@ class FrameworkTest : public testing_support::WindowTest {
   }
 
   testing_support::TempFolder m_runtime;
+};
+
+// The test application driven by the test itself: InitInstance has run and the loop has run
+// until idle; the test ends with WM_CLOSE, which must end the loop.
+class RunningAppTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    m_app = std::make_unique<TestApp>(AppName().c_str());
+    ASSERT_TRUE(m_app->InitInstance());
+    m_frame = static_cast<CFrameWnd*>(AfxGetMainWnd());
+    m_view = static_cast<TestView*>(m_frame->GetActiveView());
+    platform::RunUntilIdle();
+    Events().clear();
+  }
+  void TearDown() override {
+    if (AfxGetMainWnd()) AfxGetMainWnd()->SendMessage(WM_CLOSE);
+    MSG msg;
+    EXPECT_FALSE(GetMessageW(&msg, NULL, 0, 0)) << "the main window's end posts WM_QUIT";
+    EXPECT_EQ(msg.wParam, 0u);
+    m_app.reset();
+    FrameworkTest::TearDown();
+  }
+
+  std::unique_ptr<TestApp> m_app;
+  CFrameWnd* m_frame = nullptr;
+  TestView* m_view = nullptr;
 };
 
 }  // namespace framework_tests

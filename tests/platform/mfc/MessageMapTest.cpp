@@ -21,7 +21,9 @@ class BaseWnd : public CWnd {
   bool m_refusePreCreate = false;
 
  protected:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override { return !m_refusePreCreate && CWnd::PreCreateWindow(cs); }
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    return !m_refusePreCreate && CWnd::PreCreateWindow(cs);
+  }
   void PostNcDestroy() override {
     if (m_deleted) {
       *m_deleted = true;
@@ -33,11 +35,12 @@ class BaseWnd : public CWnd {
     return m_failCreate ? -1 : CWnd::OnCreate(lpCreateStruct);
   }
   afx_msg void OnSize(UINT nType, int cx, int cy) {
-    m_calls.push_back("OnSize " + std::to_string(nType) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+    m_calls.push_back("OnSize " + std::to_string(nType) + " " + std::to_string(cx) + "x" +
+                      std::to_string(cy));
   }
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point) {
-    m_calls.push_back("OnLButtonDown " + std::to_string(nFlags) + " " + std::to_string(point.x) + "," +
-                      std::to_string(point.y));
+    m_calls.push_back("OnLButtonDown " + std::to_string(nFlags) + " " + std::to_string(point.x) +
+                      "," + std::to_string(point.y));
   }
   afx_msg void OnPaint() {
     m_calls.push_back("OnPaint");
@@ -58,12 +61,12 @@ class BaseWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(BaseWnd, CWnd)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_PAINT()
-  ON_MESSAGE(kPing, &BaseWnd::OnPing)
-  ON_MESSAGE(kBaseOnly, &BaseWnd::OnBaseOnly)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_PAINT()
+ON_MESSAGE(kPing, &BaseWnd::OnPing)
+ON_MESSAGE(kBaseOnly, &BaseWnd::OnBaseOnly)
 END_MESSAGE_MAP()
 
 class DerivedWnd : public BaseWnd {
@@ -80,8 +83,8 @@ class DerivedWnd : public BaseWnd {
 };
 
 BEGIN_MESSAGE_MAP(DerivedWnd, BaseWnd)
-  ON_MESSAGE(kPing, &DerivedWnd::OnPing)
-  ON_WM_DESTROY()
+ON_MESSAGE(kPing, &DerivedWnd::OnPing)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 class MessageMaps : public FrameworkTest {

@@ -20,7 +20,8 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
 class ResourceCompiler : public ::testing::Test {
  protected:
   // Compiles the script text (as script.rc of a fresh folder, with the layer's headers).
-  std::vector<rc::Resource> Compile(const std::string& script, std::vector<std::string> defines = {}) {
+  std::vector<rc::Resource> Compile(const std::string& script,
+                                    std::vector<std::string> defines = {}) {
     const std::string path = m_folder.Write("script.rc", script).string();
     rc::Options options;
     options.includeDirs = {VANDREL_PLATFORM_HEADERS};
@@ -50,9 +51,9 @@ TEST_F(ResourceCompiler, TheApplicationsScriptGivesItsResourcesInSwedish) {
     EXPECT_TRUE(found.emplace(key(resource.type), key(resource.name)).second) << "once each";
   }
   std::set<std::pair<std::string, std::string>> expected = {
-      {"14", "128"}, {"14", "129"}, {"2", "128"},   {"241", "128"}, {"4", "128"},
-      {"9", "128"},  {"5", "100"},  {"5", "200"},   {"10", "128"},  {"CEUX", "HI_RES_AWARE"},
-      {"16", "1"},   {"6", "9"},    {"6", "19"},    {"6", "3585"}};
+      {"14", "128"}, {"14", "129"}, {"2", "128"}, {"241", "128"}, {"4", "128"},
+      {"9", "128"},  {"5", "100"},  {"5", "200"}, {"10", "128"},  {"CEUX", "HI_RES_AWARE"},
+      {"16", "1"},   {"6", "9"},    {"6", "19"},  {"6", "3585"}};
   for (int image = 1; image <= 11; ++image) expected.emplace("3", std::to_string(image));
   EXPECT_EQ(found, expected);
 }
@@ -80,8 +81,8 @@ TEST_F(ResourceCompiler, ExpressionsNamesAndStringsBecomeTheirValues) {
 }
 
 TEST_F(ResourceCompiler, NamesWithoutValuesAreNamesInUpperCase) {
-  const std::vector<rc::Resource> resources =
-      Compile("hello RCDATA { 1 }\n\"World\" MyType { 2 }\n#define NUMBERED 5\nNUMBERED RCDATA { 3 }\n");
+  const std::vector<rc::Resource> resources = Compile(
+      "hello RCDATA { 1 }\n\"World\" MyType { 2 }\n#define NUMBERED 5\nNUMBERED RCDATA { 3 }\n");
   ASSERT_EQ(resources.size(), 3u);
   EXPECT_EQ(resources[0].name.text, u"HELLO");
   EXPECT_EQ(resources[0].type, (rc::Key{10, {}}));
@@ -115,12 +116,15 @@ TEST_F(ResourceCompiler, StylesTakeNotAndStatementsAddTheirOwnStyles) {
       "END\n");
   ASSERT_GE(dialog.size(), 30u);
   const auto dword = [&](size_t at) {
-    return uint32_t(dialog[at] | dialog[at + 1] << 8 | dialog[at + 2] << 16 | uint32_t(dialog[at + 3]) << 24);
+    return uint32_t(dialog[at] | dialog[at + 1] << 8 | dialog[at + 2] << 16 |
+                    uint32_t(dialog[at + 3]) << 24);
   };
-  EXPECT_EQ(dword(0), 0x80880000u | 0x00C00000u) << "the default style, and WS_CAPTION for the caption";
+  EXPECT_EQ(dword(0), 0x80880000u | 0x00C00000u)
+      << "the default style, and WS_CAPTION for the caption";
   // The header (18 bytes), no menu and class (4), the caption "C" (4), then the control on a
   // double word.
-  EXPECT_EQ(dword(28), 0x50000000u | 0x80u) << "WS_CHILD | WS_VISIBLE | SS_NOPREFIX, without WS_GROUP";
+  EXPECT_EQ(dword(28), 0x50000000u | 0x80u)
+      << "WS_CHILD | WS_VISIBLE | SS_NOPREFIX, without WS_GROUP";
 }
 
 TEST_F(ResourceCompiler, AFaultIsReportedWithItsFileAndLine) {
@@ -131,7 +135,8 @@ TEST_F(ResourceCompiler, AFaultIsReportedWithItsFileAndLine) {
       {"1 RCDATA\nBEGIN\n  UNKNOWN\nEND\n", "script.rc:3: error: undefined name UNKNOWN"},
       {"STRINGTABLE\nBEGIN\n  1 \"open\nEND\n", "script.rc:3: error: unterminated string"},
       {"1 MENU\n  POPUP \"x\"\n", "script.rc:2: error: BEGIN expected"},
-      {"STRINGTABLE\nBEGIN\n 5 \"a\"\n 5 \"b\"\nEND\n", "script.rc:4: error: string 5 defined twice"},
+      {"STRINGTABLE\nBEGIN\n 5 \"a\"\n 5 \"b\"\nEND\n",
+       "script.rc:4: error: string 5 defined twice"},
       {"1 RCDATA { 1 }\n1 RCDATA { 2 }\n", "resource defined twice"},
       {"1 ICON \"missing.ico\"\n", "script.rc:1: error: cannot find missing.ico"},
       {"#include \"missing.h\"\n", "script.rc:1: error: cannot find missing.h"},

@@ -46,7 +46,8 @@ TEST(Resources, TheStringTableHoldsTheTemplateStringTheTitleAndTheMenuBarTexts) 
 }
 
 TEST(Resources, ResourcesAreFoundByNumberOrByNameWithoutRegardToCase) {
-  EXPECT_EQ(FindResourceW(NULL, u"#128", RT_MENU), FindResourceW(NULL, MAKEINTRESOURCE(128), RT_MENU));
+  EXPECT_EQ(FindResourceW(NULL, u"#128", RT_MENU),
+            FindResourceW(NULL, MAKEINTRESOURCE(128), RT_MENU));
   const auto marker = ResourceData(u"hi_res_aware", u"ceux");
   ASSERT_EQ(marker.size(), 2u) << "the high-resolution marker";
   EXPECT_EQ(WordAt(marker, 0), 1u);
@@ -57,7 +58,8 @@ TEST(Resources, ResourcesAreFoundByNumberOrByNameWithoutRegardToCase) {
   EXPECT_EQ(FindResourceW(NULL, MAKEINTRESOURCE(4242), RT_DIALOG), HRSRC{NULL});
   EXPECT_EQ(GetLastError(), DWORD{ERROR_RESOURCE_NAME_NOT_FOUND});
   const HMODULE coredll = LoadLibraryW(u"coredll.dll");
-  EXPECT_EQ(FindResourceW(coredll, MAKEINTRESOURCE(128), RT_MENU), HRSRC{NULL}) << "only the executable has resources";
+  EXPECT_EQ(FindResourceW(coredll, MAKEINTRESOURCE(128), RT_MENU), HRSRC{NULL})
+      << "only the executable has resources";
   FreeLibrary(coredll);
   EXPECT_EQ(LoadResource(NULL, reinterpret_cast<HRSRC>(0x1234)), HGLOBAL{NULL});
   EXPECT_EQ(SizeofResource(NULL, reinterpret_cast<HRSRC>(0x1234)), 0u);
@@ -83,11 +85,13 @@ TEST(Resources, TheAboutBoxesHaveTheirCaptionFontAndControls) {
     RECT units;
     std::vector<Control> controls;
   } dialogs[] = {
-      {100, {0, 0, 156, 129},
+      {100,
+       {0, 0, 156, 129},
        {{201, {12, 12, 33, 32}, u"#128", icon},
         {202, {12, 36, 82, 44}, u"Vandrel Version 1.0", text | SS_NOPREFIX},
         {203, {12, 48, 78, 56}, u"Ett steg i taget", text}}},
-      {200, {0, 0, 210, 129},
+      {200,
+       {0, 0, 210, 129},
        {{201, {12, 12, 33, 32}, u"#128", icon},
         {202, {48, 12, 114, 20}, u"Vandrel Version 1.0", text | SS_NOPREFIX},
         {203, {48, 24, 114, 32}, u"Ett steg i taget", text}}},
@@ -136,9 +140,10 @@ std::vector<IconEntry> GroupEntries(UINT id) {
 }
 
 TEST(Resources, TheIconGroupsHoldTheirImages) {
-  EXPECT_THAT(GroupEntries(128), ElementsAre(IconEntry{48, 4}, IconEntry{48, 8}, IconEntry{48, 24},
-                                             IconEntry{32, 4}, IconEntry{32, 8}, IconEntry{32, 24},
-                                             IconEntry{16, 4}, IconEntry{16, 8}, IconEntry{16, 24}));
+  EXPECT_THAT(GroupEntries(128),
+              ElementsAre(IconEntry{48, 4}, IconEntry{48, 8}, IconEntry{48, 24}, IconEntry{32, 4},
+                          IconEntry{32, 8}, IconEntry{32, 24}, IconEntry{16, 4}, IconEntry{16, 8},
+                          IconEntry{16, 24}));
   EXPECT_THAT(GroupEntries(129), ElementsAre(IconEntry{32, 4}, IconEntry{16, 4}));
 }
 
@@ -173,8 +178,10 @@ TEST(Resources, TheAcceleratorsBindControlKeysToTheEditCommandsAndFileNew) {
   ACCEL entries[8];
   ASSERT_EQ(CopyAcceleratorTableW(table, NULL, 0), 5);
   ASSERT_EQ(CopyAcceleratorTableW(table, entries, 8), 5);
-  const std::pair<WORD, WORD> expected[] = {{'N', ID_FILE_NEW},  {'Z', ID_EDIT_UNDO},
-                                            {'X', ID_EDIT_CUT},  {'C', ID_EDIT_COPY},
+  const std::pair<WORD, WORD> expected[] = {{'N', ID_FILE_NEW},
+                                            {'Z', ID_EDIT_UNDO},
+                                            {'X', ID_EDIT_CUT},
+                                            {'C', ID_EDIT_COPY},
                                             {'V', ID_EDIT_PASTE}};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(entries[i].fVirt, FVIRTKEY | FCONTROL) << i;
@@ -196,8 +203,10 @@ std::string MenuText(std::span<const unsigned char> data, size_t& at) {
     const uint32_t id = flags & 0x10 ? 0 : WordAt(data, at);
     if (!(flags & 0x10)) at += 2;
     text += platform::Utf16ToUtf8(TextAt(data, at));
-    if (flags & 0x10) text += "{" + MenuText(data, at) + "}";
-    else text += "=" + std::to_string(id);
+    if (flags & 0x10)
+      text += "{" + MenuText(data, at) + "}";
+    else
+      text += "=" + std::to_string(id);
     if (!last) text += ",";
   }
   return text;
@@ -216,7 +225,8 @@ TEST(Resources, TheMenuToolbarAndMenuBarThatNothingShowsAreThere) {
   const auto toolbar = ResourceData(MAKEINTRESOURCE(128), RT_TOOLBAR);
   std::vector<uint32_t> words;
   for (size_t i = 0; i + 2 <= toolbar.size(); i += 2) words.push_back(WordAt(toolbar, i));
-  EXPECT_THAT(words, ElementsAre(1, 16, 16, 5, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_APP_ABOUT))
+  EXPECT_THAT(words,
+              ElementsAre(1, 16, 16, 5, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_APP_ABOUT))
       << "version, button size, count, then the buttons and a separator";
 
   const auto bitmap = ResourceData(MAKEINTRESOURCE(128), RT_BITMAP);
@@ -227,8 +237,8 @@ TEST(Resources, TheMenuToolbarAndMenuBarThatNothingShowsAreThere) {
   const auto bar = ResourceData(MAKEINTRESOURCE(128), RT_RCDATA);
   words.clear();
   for (size_t i = 0; i + 2 <= bar.size(); i += 2) words.push_back(WordAt(bar, i));
-  EXPECT_THAT(words, ElementsAre(128, 2, 0xFFFE, ID_FILE_NEW, 0x04, 0x10, 301, 0, 0xFFFF,
-                                 0xFFFE, 40001, 0x04, 0x18, 302, 0, 0))
+  EXPECT_THAT(words, ElementsAre(128, 2, 0xFFFE, ID_FILE_NEW, 0x04, 0x10, 301, 0, 0xFFFF, 0xFFFE,
+                                 40001, 0x04, 0x18, 302, 0, 0))
       << "the menu, two buttons: a New button, and a Menu button on the menu's first pop-up";
 }
 
@@ -255,7 +265,8 @@ VersionNode ReadVersionNode(std::span<const unsigned char> data, size_t start) {
   } else {
     for (size_t i = 0; i + 2 <= valueBytes; i += 2) node.words.push_back(WordAt(data, at + i));
   }
-  for (at = (at + valueBytes + 3) & ~size_t{3}; at < end; at = (at + WordAt(data, at) + 3) & ~size_t{3}) {
+  for (at = (at + valueBytes + 3) & ~size_t{3}; at < end;
+       at = (at + WordAt(data, at) + 3) & ~size_t{3}) {
     VersionNode child = ReadVersionNode(data, at);
     node.children[child.key] = child;
   }
@@ -279,7 +290,8 @@ TEST(Resources, TheVersionResourceNamesVersionOneAndTheExecutable) {
   EXPECT_EQ(strings.children.at(u"InternalName").text, u"Vandrel.exe");
   EXPECT_EQ(strings.children.at(u"OriginalFilename").text, u"Vandrel.exe");
   EXPECT_EQ(strings.children.at(u"FileVersion").text, u"1, 0, 0, 1");
-  EXPECT_THAT(root.children[u"VarFileInfo"].children[u"Translation"].words, ElementsAre(0x0409, 1252))
+  EXPECT_THAT(root.children[u"VarFileInfo"].children[u"Translation"].words,
+              ElementsAre(0x0409, 1252))
       << "US English, code page 1252";
 }
 

@@ -27,7 +27,7 @@ class ReportingFrame : public CFrameWnd {
 };
 
 BEGIN_MESSAGE_MAP(ReportingFrame, CFrameWnd)
-  ON_MESSAGE(WM_ACTIVATE, &ReportingFrame::OnActivateMessage)
+ON_MESSAGE(WM_ACTIVATE, &ReportingFrame::OnActivateMessage)
 END_MESSAGE_MAP()
 
 class SingleInstanceApp : public CWinApp {

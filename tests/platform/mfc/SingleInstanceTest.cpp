@@ -1,12 +1,11 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
@@ -31,11 +30,14 @@ class Child {
     for (char** entry = environ; *entry; ++entry) {
       const std::string text = *entry;
       const size_t equals = text.find('=');
-      if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
+      if (equals != std::string::npos)
+        environment[text.substr(0, equals)] = text.substr(equals + 1);
     }
     for (const auto& [name, value] : settings) {
-      if (value.empty()) environment.erase(name);
-      else environment[name] = value;
+      if (value.empty())
+        environment.erase(name);
+      else
+        environment[name] = value;
     }
     std::vector<std::string> texts;
     for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
@@ -203,7 +205,8 @@ TEST_F(SingleInstance, WithoutAPrivateRuntimeFolderTheLockIsKeptInAPrivateTempor
   ASSERT_EQ(names.size(), 2u);
   EXPECT_TRUE(std::regex_match(names[0], std::regex("vandrel-[0-9a-f]{16}\\.lock"))) << names[0];
   EXPECT_EQ(names[1], names[0].substr(0, names[0].size() - 4) + "sock");
-  EXPECT_TRUE(std::filesystem::is_empty(m_runtime.Path())) << "the shared runtime folder is left alone";
+  EXPECT_TRUE(std::filesystem::is_empty(m_runtime.Path()))
+      << "the shared runtime folder is left alone";
 
   Child second(program, settings);
   EXPECT_EQ(second.Wait(), 0);

@@ -16,8 +16,8 @@ bool TestDoc::s_refuseNew = false;
 IMPLEMENT_DYNCREATE(TestDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(TestDoc, CDocument)
-  ON_COMMAND(kEveryone, &TestDoc::OnEveryone)
-  ON_COMMAND(kDocumentOnward, &TestDoc::OnDocumentOnward)
+ON_COMMAND(kEveryone, &TestDoc::OnEveryone)
+ON_COMMAND(kDocumentOnward, &TestDoc::OnDocumentOnward)
 END_MESSAGE_MAP()
 
 TestDoc::TestDoc() { Note("document made"); }
@@ -33,7 +33,9 @@ BOOL TestDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   return CDocument::OnOpenDocument(lpszPathName);
 }
 
-void TestDoc::Serialize(CArchive& ar) { Note(ar.IsLoading() ? "Serialize load" : "Serialize store"); }
+void TestDoc::Serialize(CArchive& ar) {
+  Note(ar.IsLoading() ? "Serialize load" : "Serialize store");
+}
 
 void TestDoc::OnEveryone() { Note("document: everyone"); }
 void TestDoc::OnDocumentOnward() { Note("document: document onward"); }
@@ -41,11 +43,11 @@ void TestDoc::OnDocumentOnward() { Note("document: document onward"); }
 IMPLEMENT_DYNCREATE(TestFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
-  ON_WM_CREATE()
-  ON_MESSAGE(WM_SHOWWINDOW, &TestFrame::OnShowWindowMessage)
-  ON_COMMAND(kEveryone, &TestFrame::OnEveryone)
-  ON_COMMAND(kDocumentOnward, &TestFrame::OnDocumentOnward)
-  ON_COMMAND(kFrameOnward, &TestFrame::OnFrameOnward)
+ON_WM_CREATE()
+ON_MESSAGE(WM_SHOWWINDOW, &TestFrame::OnShowWindowMessage)
+ON_COMMAND(kEveryone, &TestFrame::OnEveryone)
+ON_COMMAND(kDocumentOnward, &TestFrame::OnDocumentOnward)
+ON_COMMAND(kFrameOnward, &TestFrame::OnFrameOnward)
 END_MESSAGE_MAP()
 
 TestFrame::TestFrame() { Note("frame made"); }
@@ -68,9 +70,9 @@ void TestFrame::OnFrameOnward() { Note("frame: frame onward"); }
 IMPLEMENT_DYNCREATE(TestView, CView)
 
 BEGIN_MESSAGE_MAP(TestView, CView)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
-  ON_COMMAND(kEveryone, &TestView::OnEveryone)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_COMMAND(kEveryone, &TestView::OnEveryone)
 END_MESSAGE_MAP()
 
 TestView::TestView() { Note("view made"); }
@@ -98,12 +100,12 @@ void TestView::OnEveryone() { Note("view: everyone"); }
 IMPLEMENT_DYNAMIC(UncreatableView, CView)
 
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
-  ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
-  ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
-  ON_COMMAND(kEveryone, &TestApp::OnEveryone)
-  ON_COMMAND(kDocumentOnward, &TestApp::OnDocumentOnward)
-  ON_COMMAND(kFrameOnward, &TestApp::OnFrameOnward)
-  ON_COMMAND(kApplicationOnly, &TestApp::OnApplicationOnly)
+ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+ON_COMMAND(kEveryone, &TestApp::OnEveryone)
+ON_COMMAND(kDocumentOnward, &TestApp::OnDocumentOnward)
+ON_COMMAND(kFrameOnward, &TestApp::OnFrameOnward)
+ON_COMMAND(kApplicationOnly, &TestApp::OnApplicationOnly)
 END_MESSAGE_MAP()
 
 TestApp::TestApp(LPCTSTR lpszAppName, CRuntimeClass* pViewClass)
@@ -113,8 +115,8 @@ TestApp::TestApp(LPCTSTR lpszAppName, CRuntimeClass* pViewClass)
 BOOL TestApp::InitInstance() {
   Note("InitInstance");
   SetRegistryKey(_T("Local AppWizard-Generated Applications"));
-  CSingleDocTemplate* pTemplate = new CSingleDocTemplate(
-      128, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), m_pViewClass);
+  CSingleDocTemplate* pTemplate =
+      new CSingleDocTemplate(128, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), m_pViewClass);
   AddDocTemplate(pTemplate);
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
