@@ -58,13 +58,16 @@ bool TakePaint(const WindowManager& manager, DWORD thread, const Filter& filter,
   return false;
 }
 
+// The WM_TIMER a timer gives when it is due, as the filter sees it.
+MSG TimerMessage(const Timer& timer) { return MSG{timer.window, WM_TIMER, timer.id, 0, 0, {}}; }
+
 bool TakeTimer(WindowManager& manager, DWORD thread, const Filter& filter, bool remove, MSG* out) {
   const Millis now = Now();
   Timer* due = nullptr;
   for (Timer& timer : manager.timers) {
     if (timer.thread != thread || timer.due > now) continue;
-    const MSG msg{timer.window, WM_TIMER, timer.id, 0, 0, {}};
-    if (filter.Matches(manager, msg) && (!due || timer.due < due->due)) due = &timer;
+    if (filter.Matches(manager, TimerMessage(timer)) && (!due || timer.due < due->due))
+      due = &timer;
   }
   if (!due) return false;
   const LPARAM proc =
@@ -78,10 +81,13 @@ bool TakeTimer(WindowManager& manager, DWORD thread, const Filter& filter, bool 
   return true;
 }
 
-Millis NextTimerDue(const WindowManager& manager, DWORD thread) {
+// When the next timer falls due that the filter lets through. A timer the filter leaves out
+// must not wake the wait: it would stay due, and the wait would never sleep again.
+Millis NextTimerDue(const WindowManager& manager, DWORD thread, const Filter& filter) {
   Millis next = kForever;
   for (const Timer& timer : manager.timers)
-    if (timer.thread == thread) next = std::min(next, timer.due);
+    if (timer.thread == thread && filter.Matches(manager, TimerMessage(timer)))
+      next = std::min(next, timer.due);
   return next;
 }
 
@@ -112,6 +118,13 @@ void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
   sent->result = result;
   sent->done = true;
   Notify(*sent->senderWait);
+}
+
+// The one place where a message loop sleeps: until something for the thread changes (a
+// message, a call, input, a paint, a timer set or killed) or the clock reaches until.
+void WaitForChange(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, Millis until) {
+  const uint64_t seen = queue.changes;
+  WaitUntil(lock, queue.wait, until, [&] { return queue.changes != seen; });
 }
 
 }  // namespace
@@ -145,9 +158,8 @@ bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool rem
     if (TakePaint(manager, queue.thread, filter, out)) return true;
     if (TakeTimer(manager, queue.thread, filter, remove, out)) return true;
     if (Now() >= deadline) return false;
-    const uint64_t seen = queue.changes;
-    WaitUntil(lock, queue.wait, std::min(deadline, NextTimerDue(manager, queue.thread)),
-              [&] { return queue.changes != seen; });
+    // Nothing here may be taken now: the next timer the filter lets through is later.
+    WaitForChange(lock, queue, std::min(deadline, NextTimerDue(manager, queue.thread, filter)));
   }
 }
 
