@@ -149,9 +149,9 @@ bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool rem
       continue;
     }
     if (TakeInput(manager, queue, filter, remove, out)) return true;
-    const MSG quit{NULL, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), {}};
-    if (queue.quit && filter.Matches(manager, quit)) {
-      *out = quit;
+    // WM_QUIT comes whatever the filter asks for, as on Windows.
+    if (queue.quit) {
+      *out = MSG{NULL, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), {}};
       if (remove) queue.quit = false;
       return true;
     }

@@ -165,4 +165,36 @@ TEST_F(Messages, AFilteredWaitStillWakesForATimerItMayTake) {
   DestroyWindow(other);
 }
 
+TEST_F(Messages, WmQuitComesWhateverTheFilter) {
+  const HWND window = MakeRecorder(u"W", RECT{0, 100, 10, 110});
+  const HWND other = MakeRecorder(u"Other", RECT{20, 100, 30, 110});
+  platform::RunUntilIdle();
+  struct Filter {
+    HWND window;
+    UINT min, max;
+  };
+  const Filter filters[] = {
+      {NULL, WM_USER + 1, WM_USER + 1},
+      {NULL, WM_PAINT, WM_PAINT},
+      {other, 0, 0},
+      {other, WM_KEYFIRST, WM_KEYLAST},
+  };
+  for (const Filter& f : filters) {
+    SCOPED_TRACE(f.min);
+    PostMessageW(window, WM_USER, 0, 0);
+    PostQuitMessage(4);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, f.window, f.min, f.max, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, UINT{WM_QUIT});
+    EXPECT_EQ(GetMessageW(&msg, f.window, f.min, f.max), FALSE);
+    EXPECT_EQ(msg.message, UINT{WM_QUIT});
+    EXPECT_EQ(msg.wParam, WPARAM{4});
+    ASSERT_TRUE(PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT{WM_USER}) << "the filtered posted message is still there";
+    EXPECT_FALSE(PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) << "the quit was taken";
+  }
+  DestroyWindow(window);
+  DestroyWindow(other);
+}
+
 }  // namespace
