@@ -34,10 +34,9 @@ bool TakeFrom(const WindowManager& manager, std::deque<MSG>& queue, const Filter
   return false;
 }
 
-// Ready input ahead of the first key that still has hooks to pass.
 bool TakeInput(const WindowManager& manager, ThreadQueue& queue, const Filter& filter, bool remove,
                MSG* out) {
-  for (auto item = queue.input.begin(); item != queue.input.end() && !item->forHooks; ++item) {
+  for (auto item = queue.input.begin(); item != queue.input.end(); ++item) {
     if (!filter.Matches(manager, item->msg)) continue;
     *out = item->msg;
     if (remove) queue.input.erase(item);
@@ -91,24 +90,7 @@ Millis NextTimerDue(const WindowManager& manager, DWORD thread, const Filter& fi
   return next;
 }
 
-// Calls the hook the key event waits for, on this thread, and sends the event on unless the
-// hook swallowed it.
-void RunHook(WindowManager& manager, std::unique_lock<std::mutex>& lock, InputItem item) {
-  const auto hook = std::find_if(manager.hooks.begin(), manager.hooks.end(),
-                                 [&](const Hook& h) { return h.serial < item.hooksBelow; });
-  if (hook == manager.hooks.end() || hook->thread != GetCurrentThreadId()) {
-    manager.RouteKey(item, true);
-    return;
-  }
-  const HOOKPROC proc = hook->proc;
-  item.hooksBelow = hook->serial;
-  lock.unlock();
-  KBDLLHOOKSTRUCT key = item.key;
-  const LRESULT result = proc(HC_ACTION, item.keyMessage, reinterpret_cast<LPARAM>(&key));
-  lock.lock();
-  if (result == 0) manager.RouteKey(item, true);
-}
-
+// Calls the window procedure of the message sent first, and hands the sender its answer.
 void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
   std::shared_ptr<SentMessage> sent = queue.sent.front();
   queue.sent.pop_front();
@@ -129,6 +111,18 @@ void WaitForChange(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, Milli
 
 }  // namespace
 
+bool ServeCall(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
+  if (!queue.sent.empty()) {
+    ServeSent(lock, queue);
+    return true;
+  }
+  if (!queue.hookCalls.empty()) {
+    ServeHookCall(lock, queue);
+    return true;
+  }
+  return false;
+}
+
 bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove,
                  Millis deadline) {
   WindowManager& manager = Manager();
@@ -136,18 +130,9 @@ bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool rem
   std::unique_lock<std::mutex> lock(manager.mutex);
   ThreadQueue& queue = manager.CurrentQueue();
   for (;;) {
-    if (!queue.sent.empty()) {
-      ServeSent(lock, queue);
-      continue;
-    }
+    if (ServeCall(lock, queue)) continue;
     if (TakeFrom(manager, queue.notifications, filter, remove, out)) return true;
     if (TakeFrom(manager, queue.posted, filter, remove, out)) return true;
-    if (!queue.input.empty() && queue.input.front().forHooks) {
-      InputItem item = queue.input.front();
-      queue.input.pop_front();
-      RunHook(manager, lock, item);
-      continue;
-    }
     if (TakeInput(manager, queue, filter, remove, out)) return true;
     // WM_QUIT comes whatever the filter asks for, as on Windows.
     if (queue.quit) {
@@ -207,12 +192,9 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   // Serving what is sent to this thread meanwhile, two threads that send to each other
   // cannot wait for each other for ever.
   while (!sent->done) {
-    if (!own.sent.empty()) {
-      platform::ServeSent(lock, own);
-      continue;
-    }
+    if (platform::ServeCall(lock, own)) continue;
     platform::WaitUntil(lock, own.wait, platform::kForever,
-                        [&] { return sent->done || !own.sent.empty(); });
+                        [&] { return sent->done || !own.sent.empty() || !own.hookCalls.empty(); });
   }
   return sent->result;
 }

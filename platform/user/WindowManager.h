@@ -64,13 +64,20 @@ struct SentMessage {
   WaitQueue* senderWait = nullptr;
 };
 
-// An input event for a thread: a window message ready for its window, or a key event on its
-// way through the hooks (the next hook to call is the newest below hooksBelow).
+// A window message of the device's input, ready for its window. seq is its place among the
+// device's events: a thread's input is kept in that order.
 struct InputItem {
   MSG msg{};
-  bool forHooks = false;
+  uint64_t seq = 0;
+};
+
+// A key event from the device on its way through the low-level keyboard hooks: a call of the
+// newest hook below hooksBelow, made on the thread that installed it, ahead of that thread's
+// posted messages. The key keeps its place (seq) among the device's input.
+struct HookCall {
   UINT keyMessage = 0;  // WM_KEYDOWN or WM_KEYUP
   KBDLLHOOKSTRUCT key{};
+  uint64_t seq = 0;
   uint64_t hooksBelow = UINT64_MAX;
 };
 
@@ -78,6 +85,7 @@ struct ThreadQueue {
   DWORD thread = 0;
   bool alive = true;
   std::deque<std::shared_ptr<SentMessage>> sent;
+  std::deque<HookCall> hookCalls;
   std::deque<MSG> notifications;
   std::deque<MSG> posted;
   std::deque<InputItem> input;
@@ -144,6 +152,7 @@ class WindowManager {
   uintptr_t lastHookHandle = 0;
   std::vector<HotKey> hotKeys;
   POINT lastStylus{};
+  uint64_t lastInputSeq = 0;
   // Sees every posted message (tests).
   std::function<void(const MSG&)> postObserver;
 
@@ -202,10 +211,13 @@ class WindowManager {
   // The window keys go to: the focus window inside the foreground window, else the
   // foreground window.
   HWND KeyTarget() const;
-  // Sends a key event on to the next hook, or to its window when no hook is left; front
-  // puts it ahead of the calling thread's other input (it was taken from there).
-  void RouteKey(InputItem item, bool front);
-  void DeliverKey(const InputItem& item, bool front);
+  // Sends a key event on to the next hook, or to its window when no hook is left.
+  void RouteKey(const HookCall& call);
+  // A key event past the hooks: a hot key's WM_HOTKEY, else the key message for the window
+  // that takes keys, in its place among that thread's input.
+  void DeliverKey(const HookCall& call);
+  // Puts item into the thread's input in the order of the device's events.
+  void QueueInput(ThreadQueue& queue, const InputItem& item);
 };
 
 WindowManager& Manager();

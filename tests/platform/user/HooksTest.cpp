@@ -125,4 +125,32 @@ TEST_F(Hooks, AHotKeyComesAsWmHotKeyUntilTheShellFreesIt) {
   DestroyWindow(other);
 }
 
+// The number of WM_USER messages the window had when the hook was called.
+std::vector<size_t> g_postedBeforeHook;
+HWND g_hookedWindow = NULL;
+
+LRESULT CALLBACK CountingPosted(int code, WPARAM message, LPARAM info) {
+  g_postedBeforeHook.push_back(ReceivedBy(g_hookedWindow, {WM_USER}).size());
+  return CallNextHookEx(NULL, code, message, info);
+}
+
+TEST_F(Hooks, HooksAreCalledAheadOfPostedMessagesAndKeysKeepTheirPlaceInTheInput) {
+  g_postedBeforeHook.clear();
+  g_hookedWindow = MakeRecorder(u"W", RECT{0, 100, 100, 200});
+  platform::RunUntilIdle();
+  const HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, CountingPosted, NULL, 0);
+  ClearReceived();
+  PostMessageW(g_hookedWindow, WM_USER, 0, 0);
+  platform::InjectStylusDown(10, 110);
+  platform::InjectKey('F', true);
+  platform::InjectStylusUp(10, 110);
+  platform::RunUntilIdle();
+  EXPECT_EQ(g_postedBeforeHook, std::vector<size_t>{0}) << "the hook ran before WM_USER came";
+  EXPECT_EQ(MessageNumbers(
+                ReceivedBy(g_hookedWindow, {WM_USER, WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONUP})),
+            (std::vector<UINT>{WM_USER, WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONUP}));
+  UnhookWindowsHookEx(hook);
+  DestroyWindow(g_hookedWindow);
+}
+
 }  // namespace
