@@ -46,16 +46,27 @@ void QueueStylus(WindowManager& manager, const InputEvent& event) {
 
 }  // namespace
 
-void WindowManager::RouteKey(const HookCall& call) {
+void WindowManager::CallHook(const std::shared_ptr<HookCall>& call) {
   for (const Hook& hook : hooks) {
-    if (hook.serial >= call.hooksBelow) continue;
+    if (hook.serial >= call->hooksBelow) continue;
     ThreadQueue* queue = QueueOf(hook.thread);
     if (!queue) continue;
     queue->hookCalls.push_back(call);
     Wake(*queue);
     return;
   }
-  DeliverKey(call);
+  AnswerHookCall(*call, 0);
+}
+
+void WindowManager::AnswerHookCall(HookCall& call, LRESULT answer) {
+  if (call.givenUp) return;
+  if (!call.callerWait) {
+    if (answer == 0) DeliverKey(call);
+    return;
+  }
+  call.answer = answer;
+  call.answered = true;
+  Notify(*call.callerWait);
 }
 
 void WindowManager::DeliverKey(const HookCall& call) {
@@ -105,11 +116,11 @@ void QueueDeviceInput(const InputEvent& event) {
     return;
   }
   const bool up = event.kind == InputEvent::Kind::KeyUp;
-  HookCall call;
-  call.key = KBDLLHOOKSTRUCT{event.virtualKey, 0, up ? LLKHF_UP : 0u, GetTickCount(), 0};
-  call.keyMessage = up ? WM_KEYUP : WM_KEYDOWN;
-  call.seq = ++manager.lastInputSeq;
-  manager.RouteKey(call);
+  auto call = std::make_shared<HookCall>();
+  call->key = KBDLLHOOKSTRUCT{event.virtualKey, 0, up ? LLKHF_UP : 0u, GetTickCount(), 0};
+  call->keyMessage = up ? WM_KEYUP : WM_KEYDOWN;
+  call->seq = ++manager.lastInputSeq;
+  manager.CallHook(call);
 }
 
 void ConnectDeviceInput() {

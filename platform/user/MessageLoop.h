@@ -14,6 +14,11 @@ namespace platform {
 bool ServeCall(std::unique_lock<std::mutex>& lock, ThreadQueue& queue);
 // The hook call of ServeCall: the first of queue.hookCalls.
 void ServeHookCall(std::unique_lock<std::mutex>& lock, ThreadQueue& queue);
+// Waits until done (written under lock) holds or the clock reaches deadline, and says
+// whether it holds. It serves the calls that wait for the calling thread (own) meanwhile, so
+// that two threads that call each other cannot wait for each other for ever.
+bool WaitServing(std::unique_lock<std::mutex>& lock, ThreadQueue& own, const bool& done,
+                 Millis deadline);
 
 // Takes the next message for the calling thread, waiting on the clock until deadline (0:
 // not at all). Sent messages, hooks and WM_TIMER bookkeeping are handled on the way. False

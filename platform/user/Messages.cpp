@@ -123,6 +123,17 @@ bool ServeCall(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
   return false;
 }
 
+bool WaitServing(std::unique_lock<std::mutex>& lock, ThreadQueue& own, const bool& done,
+                 Millis deadline) {
+  while (!done) {
+    if (ServeCall(lock, own)) continue;
+    if (Now() >= deadline) return false;
+    WaitUntil(lock, own.wait, deadline,
+              [&] { return done || !own.sent.empty() || !own.hookCalls.empty(); });
+  }
+  return true;
+}
+
 bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove,
                  Millis deadline) {
   WindowManager& manager = Manager();
@@ -189,13 +200,7 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   *sent = platform::SentMessage{handle, message, wParam, lParam, 0, false, &own.wait};
   target->sent.push_back(sent);
   manager.Wake(*target);
-  // Serving what is sent to this thread meanwhile, two threads that send to each other
-  // cannot wait for each other for ever.
-  while (!sent->done) {
-    if (platform::ServeCall(lock, own)) continue;
-    platform::WaitUntil(lock, own.wait, platform::kForever,
-                        [&] { return sent->done || !own.sent.empty() || !own.hookCalls.empty(); });
-  }
+  platform::WaitServing(lock, own, sent->done, platform::kForever);
   return sent->result;
 }
 

@@ -311,9 +311,9 @@ void WindowManager::ThreadEnded(DWORD thread) {
   if (found == queues.end()) return;
   ThreadQueue& queue = *found->second;
   queue.alive = false;
-  // Keys that waited for the thread's hooks go on past them.
-  const std::deque<HookCall> hookCalls = std::move(queue.hookCalls);
-  for (const HookCall& call : hookCalls) RouteKey(call);
+  // Calls that waited for the thread's hooks go on to the hooks below them.
+  const std::deque<std::shared_ptr<HookCall>> hookCalls = std::move(queue.hookCalls);
+  for (const auto& call : hookCalls) CallHook(call);
   for (const auto& sent : queue.sent) {
     sent->done = true;
     Notify(*sent->senderWait);

@@ -71,21 +71,28 @@ struct InputItem {
   uint64_t seq = 0;
 };
 
-// A key event from the device on its way through the low-level keyboard hooks: a call of the
-// newest hook below hooksBelow, made on the thread that installed it, ahead of that thread's
-// posted messages. The key keeps its place (seq) among the device's input.
+// A call of a low-level keyboard hook, made on the thread that installed it ahead of that
+// thread's posted messages: the newest hook below hooksBelow is called. The device's own call
+// for a key event (no caller) decides where the key goes: an answer other than 0 swallows it,
+// 0 sends it on to its window, in its place (seq) among the device's input. A call that
+// CallNextHookEx makes for a hook of another thread has a caller waiting for the answer.
 struct HookCall {
+  int code = HC_ACTION;
   UINT keyMessage = 0;  // WM_KEYDOWN or WM_KEYUP
   KBDLLHOOKSTRUCT key{};
   uint64_t seq = 0;
   uint64_t hooksBelow = UINT64_MAX;
+  WaitQueue* callerWait = nullptr;  // the waiting caller's; none for the device's call
+  bool givenUp = false;             // the caller waits no longer: the call is not made
+  bool answered = false;
+  LRESULT answer = 0;
 };
 
 struct ThreadQueue {
   DWORD thread = 0;
   bool alive = true;
   std::deque<std::shared_ptr<SentMessage>> sent;
-  std::deque<HookCall> hookCalls;
+  std::deque<std::shared_ptr<HookCall>> hookCalls;
   std::deque<MSG> notifications;
   std::deque<MSG> posted;
   std::deque<InputItem> input;
@@ -105,6 +112,10 @@ struct Timer {
   TIMERPROC32 proc32 = nullptr;
   Millis due = 0;
 };
+
+// How long CallNextHookEx waits for a hook on another thread to answer before it gives the
+// call up and answers 0 (Windows allows low-level hooks at most a second).
+constexpr Millis kLowLevelHookTimeout = 1000;
 
 struct Hook {
   HHOOK handle = NULL;
@@ -211,8 +222,11 @@ class WindowManager {
   // The window keys go to: the focus window inside the foreground window, else the
   // foreground window.
   HWND KeyTarget() const;
-  // Sends a key event on to the next hook, or to its window when no hook is left.
-  void RouteKey(const HookCall& call);
+  // Queues the call for the thread of the newest hook below call->hooksBelow; with no such
+  // hook left, answers it with 0.
+  void CallHook(const std::shared_ptr<HookCall>& call);
+  // Hands the caller its answer, or for the device's call sends the key on unless swallowed.
+  void AnswerHookCall(HookCall& call, LRESULT answer);
   // A key event past the hooks: a hot key's WM_HOTKEY, else the key message for the window
   // that takes keys, in its place among that thread's input.
   void DeliverKey(const HookCall& call);

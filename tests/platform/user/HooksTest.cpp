@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "core/Modules.h"
@@ -8,6 +10,7 @@
 #include "platform/user/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
+#include "user/WindowManager.h"
 
 namespace {
 
@@ -151,6 +154,142 @@ TEST_F(Hooks, HooksAreCalledAheadOfPostedMessagesAndKeysKeepTheirPlaceInTheInput
             (std::vector<UINT>{WM_USER, WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONUP}));
   UnhookWindowsHookEx(hook);
   DestroyWindow(g_hookedWindow);
+}
+
+LRESULT CALLBACK PassingOnThenSwallowing(int code, WPARAM message, LPARAM info) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(info);
+  g_seen.push_back(Seen{"calling next", message, key->vkCode, key->flags, GetCurrentThreadId()});
+  CallNextHookEx(NULL, code, message, info);
+  return 1;
+}
+
+TEST_F(Hooks, CallNextHookExCallsTheHookInstalledBeforeAndReturnsItsResult) {
+  g_seen.clear();
+  const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+  const HHOOK oldest = SetWindowsHookExW(WH_KEYBOARD_LL, Swallowing, NULL, 0);
+  const HHOOK middle = SetWindowsHookExW(WH_KEYBOARD_LL, PassingOn, NULL, 0);
+  const HHOOK newest = SetWindowsHookExW(WH_KEYBOARD_LL, PassingOnThenSwallowing, NULL, 0);
+  ClearReceived();
+  platform::InjectKey('C', true);
+  platform::RunUntilIdle();
+  const DWORD self = GetCurrentThreadId();
+  EXPECT_EQ(g_seen, (std::vector<Seen>{{"calling next", WM_KEYDOWN, 'C', 0, self},
+                                       {"passing", WM_KEYDOWN, 'C', 0, self},
+                                       {"swallowing", WM_KEYDOWN, 'C', 0, self}}));
+  EXPECT_TRUE(ReceivedBy(window, {WM_KEYDOWN}).empty());
+
+  // Outside a hook call there is no next hook.
+  KBDLLHOOKSTRUCT key{'D', 0, 0, 0, 0};
+  EXPECT_EQ(CallNextHookEx(newest, HC_ACTION, WM_KEYDOWN, reinterpret_cast<LPARAM>(&key)), 0);
+  UnhookWindowsHookEx(newest);
+  UnhookWindowsHookEx(middle);
+  UnhookWindowsHookEx(oldest);
+  DestroyWindow(window);
+}
+
+LRESULT CALLBACK NotCallingNext(int, WPARAM message, LPARAM info) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(info);
+  g_seen.push_back(
+      Seen{"not calling next", message, key->vkCode, key->flags, GetCurrentThreadId()});
+  return 0;
+}
+
+TEST_F(Hooks, AHookThatPassesWithoutCallingTheNextLeavesTheOthersOut) {
+  g_seen.clear();
+  const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+  const HHOOK older = SetWindowsHookExW(WH_KEYBOARD_LL, Swallowing, NULL, 0);
+  const HHOOK newer = SetWindowsHookExW(WH_KEYBOARD_LL, NotCallingNext, NULL, 0);
+  ClearReceived();
+  platform::InjectKey('E', true);
+  platform::RunUntilIdle();
+  EXPECT_EQ(g_seen,
+            (std::vector<Seen>{{"not calling next", WM_KEYDOWN, 'E', 0, GetCurrentThreadId()}}));
+  EXPECT_EQ(MessageNumbers(ReceivedBy(window, {WM_KEYDOWN})), (std::vector<UINT>{WM_KEYDOWN}))
+      << "the key goes on to its window";
+  UnhookWindowsHookEx(newer);
+  UnhookWindowsHookEx(older);
+  DestroyWindow(window);
+}
+
+// A hook on a thread of its own, which serves its loop until told to stop, or sleeps first.
+class HookThread {
+ public:
+  HookThread(HOOKPROC proc, platform::Millis sleepFirst) {
+    std::atomic<bool> ready{false};
+    m_thread = std::make_unique<platform::RegisteredThread>([this, proc, sleepFirst, &ready] {
+      m_window = MakeRecorder(u"Hook thread", RECT{0, 0, 1, 1}, WS_POPUP);
+      m_hook = SetWindowsHookExW(WH_KEYBOARD_LL, proc, NULL, 0);
+      ready = true;
+      platform::SleepMs(sleepFirst);
+      MSG msg;
+      while (!m_stop && GetMessageW(&msg, NULL, 0, 0)) DispatchMessageW(&msg);
+      UnhookWindowsHookEx(m_hook);
+      DestroyWindow(m_window);
+    });
+    while (!ready) platform::SleepMs(1);
+  }
+  ~HookThread() {
+    m_stop = true;
+    PostMessageW(m_window, WM_NULL, 0, 0);
+    m_thread->Join();
+  }
+
+ private:
+  std::atomic<bool> m_stop{false};
+  HWND m_window = NULL;
+  HHOOK m_hook = NULL;
+  std::unique_ptr<platform::RegisteredThread> m_thread;
+};
+
+// Calls the next hook and notes what it answered and when.
+LRESULT g_nextResult = -1;
+platform::Millis g_nextAnsweredAfter = 0;
+
+LRESULT CALLBACK TimingTheNext(int code, WPARAM message, LPARAM info) {
+  const platform::Millis start = platform::Now();
+  g_nextResult = CallNextHookEx(NULL, code, message, info);
+  g_nextAnsweredAfter = platform::Now() - start;
+  return g_nextResult;
+}
+
+TEST_F(Hooks, CallNextHookExReachesAHookOnAnotherThreadOrGivesUpAfterTheTimeout) {
+  struct Case {
+    const char* name;
+    platform::Millis olderSleeps;  // before its thread serves its loop
+    LRESULT result;
+    platform::Millis answeredAfter;
+    bool olderSawTheKey;
+  };
+  const Case cases[] = {
+      {"served", 0, 1, 0, true},
+      {"not served in time", 5000, 0, platform::kLowLevelHookTimeout, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_seen.clear();
+    g_nextResult = -1;
+    const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+    platform::RunUntilIdle();
+    {
+      HookThread older(Swallowing, c.olderSleeps);
+      const HHOOK newer = SetWindowsHookExW(WH_KEYBOARD_LL, TimingTheNext, NULL, 0);
+      ClearReceived();
+      platform::InjectKey('G', true);
+      ASSERT_TRUE(platform::RunUntil([] { return g_nextResult != -1; }, 10000));
+      // Long enough for the older hook's thread to serve its loop again.
+      platform::RunFor(c.olderSleeps + 1000);
+      EXPECT_EQ(g_nextResult, c.result);
+      EXPECT_EQ(g_nextAnsweredAfter, c.answeredAfter);
+      EXPECT_EQ(ReceivedBy(window, {WM_KEYDOWN}).size(), c.result ? 0u : 1u)
+          << "the newer hook's answer decides";
+      UnhookWindowsHookEx(newer);
+    }
+    ASSERT_EQ(g_seen.size(), c.olderSawTheKey ? 1u : 0u) << "a call given up is withdrawn";
+    if (c.olderSawTheKey) {
+      EXPECT_NE(g_seen[0].thread, GetCurrentThreadId());
+    }
+    DestroyWindow(window);
+  }
 }
 
 }  // namespace
