@@ -221,7 +221,7 @@ BOOL PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
              : FALSE;
 }
 
-// Character keys give WM_CHAR, which comes next.
+// Character keys give WM_CHAR, posted behind what was posted before, as on Windows.
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return FALSE;
   const WPARAM key = msg->wParam;
@@ -235,7 +235,7 @@ BOOL TranslateMessage(const MSG* msg) {
   WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
   platform::ThreadQueue& queue = manager.CurrentQueue();
-  queue.posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
+  queue.posted.push_back(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
   manager.Wake(queue);
   return TRUE;
 }

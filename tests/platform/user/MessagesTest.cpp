@@ -197,4 +197,18 @@ TEST_F(Messages, WmQuitComesWhateverTheFilter) {
   DestroyWindow(other);
 }
 
+TEST_F(Messages, TranslateMessagePostsWmCharBehindWhatWasPostedBefore) {
+  const HWND window = MakeRecorder(u"W", RECT{0, 100, 10, 110});
+  platform::RunUntilIdle();
+  PostMessageW(window, WM_USER, 0, 0);
+  const MSG key{window, WM_KEYDOWN, 'A', 1, 0, {}};
+  EXPECT_TRUE(TranslateMessage(&key));
+  PostMessageW(window, WM_USER + 1, 0, 0);
+  std::vector<UINT> order;
+  MSG msg;
+  while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) order.push_back(msg.message);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_CHAR, WM_USER + 1}));
+  DestroyWindow(window);
+}
+
 }  // namespace
