@@ -237,4 +237,22 @@ TEST(KwSpeedyString, UpdateLengthTakesTheTextUpToItsFirstZero) {
   EXPECT_EQ(text.GetLength(), 3);
 }
 
+TEST(KwSpeedyString, AssignFromItsOwnBufferKeepsTheText) {
+  struct Case {
+    int offset;  // into the buffer
+    std::string text;
+  };
+  for (const Case& c :
+       {Case{0, "hello world"}, Case{2, "llo world"}, Case{6, "world"}, Case{11, ""}}) {
+    Probe text;
+    text.Assign("hello world");
+    text.GetNextWord();
+    text.Assign(text.m_pData + c.offset);
+    EXPECT_EQ(text.Text(), c.text) << c.offset;
+    EXPECT_EQ(text.GetLength(), static_cast<int>(c.text.size()));
+    EXPECT_EQ(text.CursorOffset(), 0);
+    EXPECT_EQ(text.Capacity(), 20) << "no growth";
+  }
+}
+
 }  // namespace
