@@ -126,7 +126,7 @@ void CKwSpeedyString::UpdateLength() {
 
 void CKwSpeedyString::Append(const char* bytes, int n) {
   ASSERT(n >= 0 && (bytes != NULL || n == 0));
-  if (n <= 0 || bytes == NULL) return;
+  if (n < 0 || (bytes == NULL && n > 0)) return;
   if (n > INT_MAX - kSlack - 1 - m_nLength) n = INT_MAX - kSlack - 1 - m_nLength;
   // Bytes of this very buffer would move with its growth: they are copied first.
   std::string own;
@@ -134,12 +134,13 @@ void CKwSpeedyString::Append(const char* bytes, int n) {
     own.assign(bytes, n);
     bytes = own.data();
   }
+  // Reaching the capacity is reported and grows the buffer, even with nothing to append.
   if (m_nLength + n >= m_nCapacity) {
     ASSERT(m_nLength + n < m_nCapacity);
     Grow(m_nLength + n + kSlack);
   }
   n = Min(n, m_nCapacity - m_nLength);
-  memcpy(m_pData + m_nLength, bytes, n);
+  if (n > 0) memcpy(m_pData + m_nLength, bytes, n);
   m_nLength += n;
   m_pData[m_nLength] = 0;
 }
