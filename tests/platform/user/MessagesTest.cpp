@@ -211,4 +211,20 @@ TEST_F(Messages, TranslateMessagePostsWmCharBehindWhatWasPostedBefore) {
   DestroyWindow(window);
 }
 
+TEST_F(Messages, PostedMessagesComeOutInTheOrderTheyWerePosted) {
+  const HWND window = MakeRecorder(u"W", RECT{0, 100, 100, 200});
+  platform::RunUntilIdle();
+  PostMessageW(window, WM_USER + 1, 0, 0);
+  PostMessageW(NULL, WM_USER + 2, 0, 0);
+  PostMessageW(window, WM_USER + 3, 0, 0);
+  std::vector<UINT> order;
+  MSG msg;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(GetMessageW(&msg, NULL, 0, 0));
+    order.push_back(msg.message);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
+  DestroyWindow(window);
+}
+
 }  // namespace
