@@ -372,4 +372,29 @@ TEST_F(KwSurfaceTest, OverlaysOnADeviceWithoutThem) {
   screen.reset();
 }
 
+TEST_F(KwSurfaceTest, PresentPutsTheBackBufferAtTheViewsPlaceBelowTheTaskbar) {
+  MoveWindow(m_viewWindow, 0, 26, 480, 614, FALSE);
+  auto screen = MakeScreen(CSize(0, 0));
+  ASSERT_EQ(CSize(480, 614), screen->GetBackSurface()->GetSize());
+  const uint32_t kBefore = 0x123456;
+  Fill(screen->m_pSurface, [&](int, int) { return kBefore; });
+  // Each pixel of the back buffer tells where it came from.
+  Fill(screen->GetBackSurface()->m_pSurface,
+       [](int x, int y) { return static_cast<uint32_t>(x << 12 | y); });
+  const std::vector<uint32_t> shownBefore = platform::GetDevice().ShownPixels();
+  EXPECT_TRUE(screen->Present());
+  const std::vector<uint32_t> framebuffer = Read(screen->m_pSurface);
+  const std::vector<uint32_t> shown = platform::GetDevice().ShownPixels();
+  for (int y = 0; y < 640; ++y) {
+    for (int x = 0; x < 480; ++x) {
+      const size_t at = static_cast<size_t>(y * 480 + x);
+      const uint32_t expected = y < 26 ? kBefore : static_cast<uint32_t>(x << 12 | (y - 26));
+      ASSERT_EQ(expected, framebuffer[at] & 0xFFFFFF) << x << "," << y;
+      ASSERT_EQ(y < 26 ? shownBefore[at] & 0xFFFFFF : expected, shown[at] & 0xFFFFFF)
+          << "shown at " << x << "," << y;
+    }
+  }
+  screen.reset();
+}
+
 }  // namespace
