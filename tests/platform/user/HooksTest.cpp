@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Modules.h"
@@ -163,30 +164,6 @@ LRESULT CALLBACK PassingOnThenSwallowing(int code, WPARAM message, LPARAM info) 
   return 1;
 }
 
-TEST_F(Hooks, CallNextHookExCallsTheHookInstalledBeforeAndReturnsItsResult) {
-  g_seen.clear();
-  const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
-  const HHOOK oldest = SetWindowsHookExW(WH_KEYBOARD_LL, Swallowing, NULL, 0);
-  const HHOOK middle = SetWindowsHookExW(WH_KEYBOARD_LL, PassingOn, NULL, 0);
-  const HHOOK newest = SetWindowsHookExW(WH_KEYBOARD_LL, PassingOnThenSwallowing, NULL, 0);
-  ClearReceived();
-  platform::InjectKey('C', true);
-  platform::RunUntilIdle();
-  const DWORD self = GetCurrentThreadId();
-  EXPECT_EQ(g_seen, (std::vector<Seen>{{"calling next", WM_KEYDOWN, 'C', 0, self},
-                                       {"passing", WM_KEYDOWN, 'C', 0, self},
-                                       {"swallowing", WM_KEYDOWN, 'C', 0, self}}));
-  EXPECT_TRUE(ReceivedBy(window, {WM_KEYDOWN}).empty());
-
-  // Outside a hook call there is no next hook.
-  KBDLLHOOKSTRUCT key{'D', 0, 0, 0, 0};
-  EXPECT_EQ(CallNextHookEx(newest, HC_ACTION, WM_KEYDOWN, reinterpret_cast<LPARAM>(&key)), 0);
-  UnhookWindowsHookEx(newest);
-  UnhookWindowsHookEx(middle);
-  UnhookWindowsHookEx(oldest);
-  DestroyWindow(window);
-}
-
 LRESULT CALLBACK NotCallingNext(int, WPARAM message, LPARAM info) {
   const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(info);
   g_seen.push_back(
@@ -194,21 +171,42 @@ LRESULT CALLBACK NotCallingNext(int, WPARAM message, LPARAM info) {
   return 0;
 }
 
-TEST_F(Hooks, AHookThatPassesWithoutCallingTheNextLeavesTheOthersOut) {
-  g_seen.clear();
-  const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
-  const HHOOK older = SetWindowsHookExW(WH_KEYBOARD_LL, Swallowing, NULL, 0);
-  const HHOOK newer = SetWindowsHookExW(WH_KEYBOARD_LL, NotCallingNext, NULL, 0);
-  ClearReceived();
-  platform::InjectKey('E', true);
-  platform::RunUntilIdle();
-  EXPECT_EQ(g_seen,
-            (std::vector<Seen>{{"not calling next", WM_KEYDOWN, 'E', 0, GetCurrentThreadId()}}));
-  EXPECT_EQ(MessageNumbers(ReceivedBy(window, {WM_KEYDOWN})), (std::vector<UINT>{WM_KEYDOWN}))
-      << "the key goes on to its window";
-  UnhookWindowsHookEx(newer);
-  UnhookWindowsHookEx(older);
-  DestroyWindow(window);
+TEST_F(Hooks, TheChainGoesOnThroughCallNextHookExAndTheFirstHookDecides) {
+  struct Case {
+    std::vector<HOOKPROC> hooks;  // oldest first
+    std::vector<std::string> seen;
+    bool keyReachesWindow;
+  };
+  const Case cases[] = {
+      {{Swallowing, PassingOn, PassingOnThenSwallowing},
+       {"calling next", "passing", "swallowing"},
+       false},
+      {{Swallowing, NotCallingNext}, {"not calling next"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen.front());
+    g_seen.clear();
+    const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+    std::vector<HHOOK> hooks;
+    for (HOOKPROC proc : c.hooks) hooks.push_back(SetWindowsHookExW(WH_KEYBOARD_LL, proc, NULL, 0));
+    ClearReceived();
+    platform::InjectKey('C', true);
+    platform::RunUntilIdle();
+    std::vector<std::string> seen;
+    for (const Seen& s : g_seen) {
+      seen.push_back(s.hook);
+      EXPECT_EQ(s, (Seen{s.hook, WM_KEYDOWN, 'C', 0, GetCurrentThreadId()}));
+    }
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(ReceivedBy(window, {WM_KEYDOWN}).size(), c.keyReachesWindow ? 1u : 0u);
+    for (HHOOK hook : hooks) UnhookWindowsHookEx(hook);
+    DestroyWindow(window);
+  }
+  // Outside a hook call there is no next hook.
+  const HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, Swallowing, NULL, 0);
+  KBDLLHOOKSTRUCT key{'D', 0, 0, 0, 0};
+  EXPECT_EQ(CallNextHookEx(hook, HC_ACTION, WM_KEYDOWN, reinterpret_cast<LPARAM>(&key)), 0);
+  UnhookWindowsHookEx(hook);
 }
 
 // A hook on a thread of its own, which serves its loop until told to stop, or sleeps first.
