@@ -1,6 +1,8 @@
 #pragma once
-// A headless screen with a frame window and its full-screen view, COM initialised, and the
-// leak checks of the drawing objects at the end.
+// A headless screen with a frame window and its full-screen view, COM initialised, a silent
+// voice with an empty log, and the leak checks of the drawing objects at the end: no surface,
+// DirectDraw or COM object, pen, brush, font or DC of the test may be left. Tests that use it
+// link KwDirectDraw.
 #include <afxwin.h>
 #include <aygshell.h>
 #include <gtest/gtest.h>
@@ -14,23 +16,14 @@
 #include "KwDirectDrawGraphics.h"
 #include "ddraw/DirectDrawCounts.h"
 #include "device/Device.h"
+#include "device/HeadlessVoice.h"
+#include "gdi/GdiAccounting.h"
 #include "imaging/ComObject.h"
 #include "support/SurfacePixels.h"
 #include "support/TraceCapture.h"
 #include "support/VirtualClock.h"
 
 namespace testing_support {
-
-// Traces and assertions exist in debug builds only; what a test expects of them follows.
-#ifdef _DEBUG
-inline constexpr bool kTracesOn = true;
-#else
-inline constexpr bool kTracesOn = false;
-#endif
-inline std::vector<std::string> Traced(std::vector<std::string> lines) {
-  return kTracesOn ? lines : std::vector<std::string>{};
-}
-inline int Asserted(int count) { return kTracesOn ? count : 0; }
 
 struct Screen {
   int width = 480;
@@ -63,6 +56,8 @@ class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
     settings.capsOverlay = screen.overlay;
     platform::SetDeviceSettings(settings);
     platform::SetDevice(platform::CreateHeadlessDevice(settings));
+    platform::DefaultVoice().Reset();
+    m_gdiBefore = platform::GetGdiCounts();
     ASSERT_EQ(S_OK, CoInitializeEx(NULL, COINIT_MULTITHREADED));
     CKwScreenSurface::s_bFirstOverlayUpdate = true;
 
@@ -97,6 +92,12 @@ class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
     EXPECT_EQ(0, platform::LiveComObjectCount());
     EXPECT_EQ(nullptr, CKwSurface::s_pFrontSurface);
     EXPECT_EQ(nullptr, CKwSurface::s_pBackSurface);
+    const platform::GdiCounts gdi = platform::GetGdiCounts();
+    EXPECT_EQ(m_gdiBefore.pens.Alive(), gdi.pens.Alive()) << "pens left alive";
+    EXPECT_EQ(m_gdiBefore.brushes.Alive(), gdi.brushes.Alive()) << "brushes left alive";
+    EXPECT_EQ(m_gdiBefore.fonts.Alive(), gdi.fonts.Alive()) << "fonts left alive";
+    EXPECT_EQ(m_gdiBefore.dcs.Alive(), gdi.dcs.Alive()) << "DCs left alive";
+    platform::GetDevice().Voice().Stop();
     platform::SetDevice(nullptr);
   }
 
@@ -132,6 +133,7 @@ class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
   CWnd m_frame;
   CWnd m_view;
   std::vector<HWND> m_popups;
+  platform::GdiCounts m_gdiBefore;
 };
 
 }  // namespace testing_support
