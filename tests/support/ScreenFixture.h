@@ -16,9 +16,11 @@
 #include "KwDirectDrawGraphics.h"
 #include "ddraw/DirectDrawCounts.h"
 #include "device/Device.h"
+#include "core/Utf.h"
 #include "device/HeadlessVoice.h"
 #include "gdi/GdiAccounting.h"
 #include "imaging/ComObject.h"
+#include "support/ReferencePicture.h"
 #include "support/SurfacePixels.h"
 #include "support/TraceCapture.h"
 #include "support/VirtualClock.h"
@@ -125,6 +127,30 @@ class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
     auto screen = std::make_unique<CKwScreenSurface>(kind, size, &m_view, &ok);
     EXPECT_TRUE(ok);
     return screen;
+  }
+
+  // What the screen shows, against the reference picture tests/reference/<name>.png.
+  static ::testing::AssertionResult ScreenMatchesReference(const std::string& name) {
+    const auto& device = platform::GetDevice();
+    std::vector<uint32_t> shown = device.ShownPixels();
+    for (uint32_t& pixel : shown) pixel &= 0xFFFFFF;
+    return MatchesReference(name, device.Width(), device.Height(), shown);
+  }
+
+  // The sounds of the voice's log since the test began, each as "<event> <file> @<ms>":
+  // "start B00001.wav @0", "cut B00001.wav @0", "end Klart.wav @700".
+  static std::vector<std::string> SoundLog() {
+    std::vector<std::string> lines;
+    for (const platform::VoiceLogEntry& entry : platform::DefaultVoice().Log()) {
+      using Event = platform::VoiceLogEntry::Event;
+      const char* event = entry.event == Event::Started ? "start"
+                          : entry.event == Event::Cut   ? "cut"
+                                                        : "end";
+      const std::u16string file = entry.name.substr(entry.name.find_last_of(u'\\') + 1);
+      lines.push_back(std::string(event) + " " + platform::Utf16ToUtf8(file) + " @" +
+                      std::to_string(entry.time));
+    }
+    return lines;
   }
 
   Screen m_screen;
