@@ -23,30 +23,6 @@ struct CairoSurfaceDeleter {
 };
 using CairoSurface = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 
-std::filesystem::path ReferencePath(const std::string& name) {
-  return std::filesystem::path(VANDREL_REFERENCE_DIR) / (name + ".png");
-}
-
-std::filesystem::path OutputPath(const std::string& name, const char* suffix) {
-  return std::filesystem::path(VANDREL_REFERENCE_OUTPUT) / (name + suffix);
-}
-
-bool WritePng(const std::filesystem::path& path, int width, int height,
-              const std::vector<uint32_t>& pixels) {
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
-  CairoSurface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
-  cairo_surface_flush(image.get());
-  unsigned char* data = cairo_image_surface_get_data(image.get());
-  const int stride = cairo_image_surface_get_stride(image.get());
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(data + static_cast<size_t>(y) * stride, &pixels[static_cast<size_t>(y) * width],
-                static_cast<size_t>(width) * 4);
-  }
-  cairo_surface_mark_dirty(image.get());
-  return cairo_surface_write_to_png(image.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
-}
 
 // The reference's pixels as 0x00RRGGBB words; false when it cannot be read.
 bool ReadPng(const std::filesystem::path& path, int* width, int* height,
@@ -87,10 +63,35 @@ std::string Hex(uint32_t value) {
 
 }  // namespace
 
+bool WritePng(const std::filesystem::path& path, int width, int height,
+              const std::vector<uint32_t>& pixels) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  CairoSurface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_surface_flush(image.get());
+  unsigned char* data = cairo_image_surface_get_data(image.get());
+  const int stride = cairo_image_surface_get_stride(image.get());
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(data + static_cast<size_t>(y) * stride, &pixels[static_cast<size_t>(y) * width],
+                static_cast<size_t>(width) * 4);
+  }
+  cairo_surface_mark_dirty(image.get());
+  return cairo_surface_write_to_png(image.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
 ::testing::AssertionResult MatchesReference(const std::string& name, int width, int height,
                                             const std::vector<uint32_t>& pixels) {
-  const std::filesystem::path actualPath = OutputPath(name, ".actual.png");
-  const std::filesystem::path diffPath = OutputPath(name, ".diff.png");
+  return MatchesPicture(std::filesystem::path(VANDREL_REFERENCE_DIR) / (name + ".png"),
+                        VANDREL_REFERENCE_OUTPUT, name, width, height, pixels);
+}
+
+::testing::AssertionResult MatchesPicture(const std::filesystem::path& reference,
+                                          const std::filesystem::path& output,
+                                          const std::string& name, int width, int height,
+                                          const std::vector<uint32_t>& pixels) {
+  const std::filesystem::path actualPath = output / (name + ".actual.png");
+  const std::filesystem::path diffPath = output / (name + ".diff.png");
   std::error_code ignored;
   std::filesystem::remove(actualPath, ignored);
   std::filesystem::remove(diffPath, ignored);
@@ -101,11 +102,11 @@ std::string Hex(uint32_t value) {
 
   int referenceWidth = 0;
   int referenceHeight = 0;
-  std::vector<uint32_t> reference;
-  if (!ReadPng(ReferencePath(name), &referenceWidth, &referenceHeight, &reference)) {
+  std::vector<uint32_t> expected;
+  if (!ReadPng(reference, &referenceWidth, &referenceHeight, &expected)) {
     WritePng(actualPath, width, height, pixels);
     return ::testing::AssertionFailure()
-           << "no reference picture " << ReferencePath(name) << "; the actual picture is "
+           << "no reference picture " << reference << "; the actual picture is "
            << actualPath << " (look at it, then scripts/accept-references " << name << ")";
   }
   if (referenceWidth != width || referenceHeight != height) {
@@ -119,15 +120,22 @@ std::string Hex(uint32_t value) {
   std::ostringstream listed;
   int textEdges = 0;
   int differences = 0;
+  int left = width, top = height, right = -1, bottom = -1;
   for (size_t i = 0; i < pixels.size(); ++i) {
-    const int distance = ChannelDistance(reference[i], pixels[i]);
-    difference[i] = (reference[i] >> 2) & 0x3F3F3F;
+    const int distance = ChannelDistance(expected[i], pixels[i]);
+    difference[i] = (expected[i] >> 2) & 0x3F3F3F;
     if (distance <= kChannelTolerance) continue;
     const bool textEdge = distance <= kTextEdgeTolerance;
     difference[i] = textEdge ? kTextEdgeMark : kDifferenceMark;
     (textEdge ? textEdges : differences)++;
+    const int x = static_cast<int>(i % static_cast<size_t>(width));
+    const int y = static_cast<int>(i / static_cast<size_t>(width));
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + 1);
+    bottom = std::max(bottom, y + 1);
     if (textEdges + differences <= kListedPixels) {
-      listed << "\n  (" << i % width << ", " << i / width << "): expected " << Hex(reference[i])
+      listed << "\n  (" << x << ", " << y << "): expected " << Hex(expected[i])
              << ", actual " << Hex(pixels[i]);
     }
   }
@@ -139,7 +147,8 @@ std::string Hex(uint32_t value) {
   return ::testing::AssertionFailure()
          << name << ": " << differences << " pixels differ by more than " << kTextEdgeTolerance
          << ", " << textEdges << " (of " << allowedTextEdges << " allowed) by more than "
-         << kChannelTolerance << listed.str() << "\n  actual: " << actualPath
+         << kChannelTolerance << ", within (" << left << ", " << top << ")-(" << right << ", "
+         << bottom << ")" << listed.str() << "\n  actual: " << actualPath
          << "\n  difference: " << diffPath;
 }
 

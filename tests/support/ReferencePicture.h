@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,18 @@ inline constexpr int kChannelTolerance = 3;
 inline constexpr int kTextEdgeTolerance = 96;
 inline constexpr double kTextEdgeShare = 0.002;
 
-// pixels: width x height words 0x00RRGGBB, row after row.
+// pixels: width x height words 0x00RRGGBB, row after row, against tests/reference/<name>.png.
 ::testing::AssertionResult MatchesReference(const std::string& name, int width, int height,
                                             const std::vector<uint32_t>& pixels);
+
+// The same against the picture at reference, writing what a failure leaves into output.
+::testing::AssertionResult MatchesPicture(const std::filesystem::path& reference,
+                                          const std::filesystem::path& output,
+                                          const std::string& name, int width, int height,
+                                          const std::vector<uint32_t>& pixels);
+
+// Writes pixels (as above) as a PNG file, making its folder; false when that fails.
+bool WritePng(const std::filesystem::path& path, int width, int height,
+              const std::vector<uint32_t>& pixels);
 
 }  // namespace testing_support
