@@ -34,10 +34,6 @@ class KwImageListTest : public testing_support::PictureFixture {
       EXPECT_TRUE(m_list->AddBox(CPoint(10 + 60 * i, 10), CSize(40, 40), BoxFill(i), false));
   }
   static COLORREF BoxFill(int i) { return static_cast<COLORREF>(0x102030 * (i + 1)); }
-  // A COLORREF as the pixel 0x00RRGGBB.
-  static uint32_t Rgb(COLORREF colour) {
-    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-  }
 
   std::unique_ptr<CKwImageList> m_list;
 };

@@ -16,11 +16,6 @@ using Lines = std::vector<std::string>;
 
 constexpr uint32_t kCaptionInk = 0x010101;
 
-// COLORREF 0x00BBGGRR as the pixel 0x00RRGGBB.
-uint32_t Rgb(COLORREF colour) {
-  return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-}
-
 class KwUserChoiceLayerTest : public testing_support::PictureFixture {
  protected:
   void SetUp() override {
