@@ -1,6 +1,7 @@
 #include "KwCheckListModule.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -180,12 +181,37 @@ TEST_F(KwCheckListModuleTest, TapsAreToldApartByTheAreaTheyHit) {
   }
 }
 
+// The list that taps on the tap window go to.
+CKwCheckListModule* g_tapped = nullptr;
+
+LRESULT CALLBACK TapWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN && g_tapped != nullptr) {
+    g_tapped->OnTap(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
 TEST_F(KwCheckListModuleTest, TwoQuickDoneTapsPlayTheDoneSoundTwiceAndMoveOnTwice) {
   WriteSteps(3);
   auto list = Make();
   NewSounds();
-  EXPECT_TRUE(list->OnTap(0, kOnDone));
-  EXPECT_TRUE(list->OnTap(0, kOnDone));
+  // A window over the view hands its taps to the list, as the view does.
+  WNDCLASSW windowClass;
+  memset(&windowClass, 0, sizeof(windowClass));
+  windowClass.lpfnWndProc = TapWindowProc;
+  windowClass.lpszClassName = u"KwTapWindow";
+  RegisterClassW(&windowClass);
+  HWND taps = CreateWindowExW(0, u"KwTapWindow", u"Taps", WS_CHILD | WS_VISIBLE, 0, 0, 480, 640,
+                              m_frameWindow, NULL, NULL, NULL);
+  ASSERT_NE(nullptr, taps);
+  g_tapped = list.get();
+  // Both taps arrive before the first is handled; the second waits while the done sound plays.
+  platform::InjectTap(kOnDone.x, kOnDone.y);
+  platform::InjectTap(kOnDone.x, kOnDone.y);
+  platform::RunUntilIdle();
+  g_tapped = nullptr;
+  DestroyWindow(taps);
   EXPECT_EQ((Lines{"cut B00001.wav @0", "start Klart.wav @0", "end Klart.wav @700",
                    "start B00002.wav @700", "cut B00002.wav @700", "start Klart.wav @700",
                    "end Klart.wav @1400", "start B00003.wav @1400"}),
