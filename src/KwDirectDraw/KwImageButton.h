@@ -18,7 +18,8 @@ class CKwCaption {
 
 class CKwImageButton : public CKwSurface {
  public:
-  // Picture item: loads picturePath at the picture's own size; *ok tells whether it loaded.
+  // Picture item: loads picturePath at the picture's own size; *ok (ok is required) tells
+  // whether it loaded.
   // Only a loaded item gets its paths, frame, font height and caption (drawn into its pixels
   // at once); an item that did not load is only fit to be deleted.
   CKwImageButton(CString picturePath, int fontHeight, bool* ok);

@@ -41,14 +41,19 @@ class CKwCheckListModule {
   CWnd* m_pParent;
   // Not owned.
   CKwScreenSurface* m_pDisplay;
+  // ModeTap or ModeKey; any other mode loads nothing.
   int m_nMode;
+  // Plays the step sounds and the done sound.
   CKwSoundPlayer m_SoundPlayer;
+  // The user's folder, ending in a backslash.
   CString m_strFolder;
   // Owned: the step pictures in file-number order.
   CKwImageList* m_pSteps;
   // Owned: the done picture, or nothing (no Klart.jpg, or key mode).
   CKwImageList* m_pDone;
+  // StateNotStarted, StateRunning or StateFinished.
   int m_nState;
+  // The number of step pictures that loaded.
   int m_nStepCount;
   // The place in m_aOrder of the step shown.
   int m_nCurrentStep;
@@ -62,5 +67,6 @@ class CKwCheckListModule {
   void MakeOrder(bool shuffle);
   // Starts the sound of the k-th step shown.
   void PlayStep(int k);
+  // Posts WM_REDRAWVIEW to the parent: the step shown has changed.
   void RequestRedraw();
 };

@@ -29,5 +29,6 @@ class CKwUserChoiceLayer {
   CKwScreenSurface* m_pDisplay;
   // Owned: position 0 the title box, positions 1 to 6 the user boxes.
   CKwImageList* m_pButtons;
+  // Plays the click sound.
   CKwSoundPlayer m_SoundPlayer;
 };

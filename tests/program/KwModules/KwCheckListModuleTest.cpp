@@ -1,8 +1,8 @@
 #include "KwCheckListModule.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "KwMessages.h"
 #include "WM_KwRandomGenerators.h"
+#include "core/Utf.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"
 #include "user/TestInput.h"
@@ -17,7 +18,6 @@
 namespace {
 
 using testing_support::kDoneSoundMs;
-using testing_support::kStepSoundMs;
 using testing_support::Picture;
 using Lines = std::vector<std::string>;
 
@@ -91,7 +91,7 @@ class KwCheckListModuleTest : public testing_support::PictureFixture {
     return true;
   }
   // The file name of a path.
-  static std::string Stem(const CString& path) {
+  static std::string FileName(const CString& path) {
     const std::string utf8 = platform::Utf16ToUtf8(path.Str());
     return utf8.substr(utf8.find_last_of('\\') + 1);
   }
@@ -114,7 +114,7 @@ TEST_F(KwCheckListModuleTest, OneStepThenGreenThenStop) {
   list->Draw(nullptr);
   EXPECT_TRUE(Near(kStepColours[0], Shown(kInStep.x, kInStep.y)));
   EXPECT_TRUE(Near(kDoneColour, Shown(kOnDone.x, kOnDone.y)));
-  // The frames lie along both pictures' edges, over the picture's last row of the screen.
+  // The frames lie along both pictures' edges; the done picture's covers the last row.
   EXPECT_EQ(kFrameGrey, Shown(240, 426));
   EXPECT_EQ(kFrameGrey, Shown(240, 639));
 
@@ -375,17 +375,18 @@ TEST_F(KwCheckListModuleTest, AStepThatDoesNotLoadIsSkippedWithItsFiles) {
   const char* expected[] = {"B00001", "B00003", "B00004"};
   const char* captions[] = {"Ett", "Tre", "Fyra"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(std::string(expected[i]) + ".wav", Stem(list->m_pSteps->GetSoundPath(i)));
-    EXPECT_EQ(std::string(expected[i]) + ".txt", Stem(list->m_pSteps->GetTextPath(i)));
+    EXPECT_EQ(std::string(expected[i]) + ".wav", FileName(list->m_pSteps->GetSoundPath(i)));
+    EXPECT_EQ(std::string(expected[i]) + ".txt", FileName(list->m_pSteps->GetTextPath(i)));
     EXPECT_EQ(CString(platform::Utf8ToUtf16(captions[i]).c_str()),
               list->m_pSteps->GetItem(i)->m_caption.m_strText);
   }
   NewSounds();
   list->OnTap(0, kOnDone);
   list->OnTap(0, kOnDone);
-  const Lines sounds = NewSounds();
-  EXPECT_EQ("start B00003.wav @700", sounds[3]);
-  EXPECT_EQ("start B00004.wav @1400", sounds.back());
+  EXPECT_EQ((Lines{"cut B00001.wav @0", "start Klart.wav @0", "end Klart.wav @700",
+                   "start B00003.wav @700", "cut B00003.wav @700", "start Klart.wav @700",
+                   "end Klart.wav @1400", "start B00004.wav @1400"}),
+            NewSounds());
   list->Draw(nullptr);
   EXPECT_TRUE(Near(kStepColours[3], Shown(kInStep.x, kInStep.y)));
 }
