@@ -13,6 +13,7 @@ class CKwCaption {
   CKwCaption& operator=(const CKwCaption& other);
   ~CKwCaption();
 
+  // The caption's text; lines end in CR LF.
   CString m_strText;
 };
 
@@ -39,6 +40,7 @@ class CKwImageButton : public CKwSurface {
   // m_nFontHeight; nothing for an empty text or when the surface cannot be drawn on.
   void DrawCaption(CKwCaption caption);
 
+  // The picture, its sound (the start menu sets its boxes' own) and its caption file.
   CString m_strPicturePath;
   CString m_strSoundPath;
   CString m_strTextPath;
@@ -46,14 +48,17 @@ class CKwImageButton : public CKwSurface {
   // image list places it.
   CPoint m_ptPos;
   CSize m_size;
+  // Frame colour and pen width.
   COLORREF m_crFrame;
   int m_nFrameWidth;
   // Caption font height in the item surface's own pixels.
   int m_nFontHeight;
+  // Whether the frame is drawn; the selection mark of the list's selection.
   bool m_bFrame;
   bool m_bSelected;
   // The picture path less its last four characters: the stem of the three paths.
   CString m_strBaseName;
+  // The caption read from the caption file (drawn into the pixels already).
   CKwCaption m_caption;
 
  private:

@@ -59,11 +59,15 @@ class CKwImageList {
   // Items 0 to 3 lose their frames (left blue); then item i alone is framed in colour.
   void Highlight(int i, COLORREF colour);
 
+  // The screen surface the list belongs to; the items draw onto the shared back buffer.
   CKwSurface* m_pDisplay;
+  // The items in the order they were added: an item's index is its place here. Owned.
   CArray<CKwImageButton*, CKwImageButton*> m_items;
+  // Frame colour, width and on/off given to the pictures added later.
   COLORREF m_crFrame;
   int m_nFrameWidth;
   bool m_bFrame;
+  // Caption font height given to every item built later.
   int m_nFontHeight;
 
  private:

@@ -57,6 +57,7 @@ class CKwCheckListModule {
   int m_nStepCount;
   // The place in m_aOrder of the step shown.
   int m_nCurrentStep;
+  // Green: what shows where no picture lies, and the whole end screen.
   COLORREF m_crBackground;
   // Entry k: the position in m_pSteps of the k-th step shown; each step once.
   CArray<int, int> m_aOrder;
