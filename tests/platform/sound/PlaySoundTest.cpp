@@ -3,10 +3,10 @@
 
 #include "device/Device.h"
 #include "device/HeadlessVoice.h"
-#include "platform/sound/WavWriter.h"
 #include "sound/WavLoader.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
+#include "support/WavWriter.h"
 
 namespace {
 
