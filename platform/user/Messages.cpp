@@ -102,8 +102,9 @@ void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
   Notify(*sent->senderWait);
 }
 
-// The one place where a message loop sleeps: until something for the thread changes (a
-// message, a call, input, a paint, a timer set or killed) or the clock reaches until.
+// The one place where GetMessage and PeekMessage sleep: until something for the thread
+// changes (a message, a call, input, a paint, a timer set or killed) or the clock reaches
+// until.
 void WaitForChange(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, Millis until) {
   const uint64_t seen = queue.changes;
   WaitUntil(lock, queue.wait, until, [&] { return queue.changes != seen; });
