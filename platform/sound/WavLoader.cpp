@@ -9,7 +9,11 @@
 namespace platform {
 namespace {
 
+// A partial frame at the end is dropped; no whole frame at all is a sound of no length.
 bool ToSigned16(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, AudioClip* clip) {
+  const Uint32 frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  length -= length % frameBytes;
+  if (length == 0) return true;
   if (format.format == AUDIO_S16SYS) {
     clip->samples.resize(length / sizeof(int16_t));
     std::memcpy(clip->samples.data(), data, clip->samples.size() * sizeof(int16_t));

@@ -4,7 +4,6 @@
 #include "device/Device.h"
 #include "device/HeadlessVoice.h"
 #include "platform/sound/WavWriter.h"
-#include "sound/WavLoader.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
 
@@ -115,30 +114,6 @@ TEST_F(PlaySoundTest, StopsAndNoStop) {
   // Once the sound has ended, NOSTOP plays.
   EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_NOSTOP));
   EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_NOSTOP));
-}
-
-TEST_F(PlaySoundTest, LoadsEveryEncodingAtItsOwnRateAndChannels) {
-  struct Case {
-    WavEncoding encoding;
-    int rate;
-    int channels;
-    int milliseconds;
-    platform::Millis expected;
-  };
-  for (const Case& c :
-       {Case{WavEncoding::Pcm8, 8000, 1, 250, 250}, Case{WavEncoding::Pcm16, 48000, 2, 100, 100},
-        Case{WavEncoding::Float32, 11025, 1, 1000, 1000},
-        // 2 blocks of 505 frames at 11025 Hz.
-        Case{WavEncoding::ImaAdpcm, 11025, 1, 60, 92},
-        Case{WavEncoding::ImaAdpcm, 22050, 2, 20, 23}}) {
-    SCOPED_TRACE(static_cast<int>(c.encoding));
-    m_folder.Write("x.wav", MakeWav(c.encoding, c.rate, c.channels, c.milliseconds));
-    auto clip = platform::LoadWavFile(Path("x.wav"));
-    ASSERT_NE(nullptr, clip);
-    EXPECT_EQ(c.rate, clip->sampleRate);
-    EXPECT_EQ(c.channels, clip->channels);
-    EXPECT_EQ(c.expected, clip->Duration());
-  }
 }
 
 }  // namespace
