@@ -84,14 +84,16 @@ TEST_F(PlaySoundTest, SyncReturnsWhenTheSoundHasEnded) {
 }
 
 TEST_F(PlaySoundTest, UnplayableFilesPlayTheDefaultSoundUnlessForbidden) {
+  // The default sound is a tone of 150 ms: a synchronous play of a file that cannot be played
+  // returns after it.
   for (const std::u16string& path : {Path("missing.wav"), Path("noise.wav"), std::u16string()}) {
     platform::DefaultVoice().Reset();
+    const platform::Millis start = platform::Now();
     EXPECT_TRUE(PlaySoundW(path.c_str(), nullptr, SND_FILENAME));
-    const std::vector<Logged> log = Log();
-    ASSERT_EQ(2u, log.size());
-    EXPECT_EQ(u"(default sound)", log[0].name);
-    EXPECT_EQ(Event::Finished, log[1].event);
-    EXPECT_GT(log[1].time, log[0].time);
+    EXPECT_EQ(start + 150, platform::Now());
+    EXPECT_EQ((std::vector<Logged>{{Event::Started, u"(default sound)", start},
+                                   {Event::Finished, u"(default sound)", start + 150}}),
+              Log());
   }
   platform::DefaultVoice().Reset();
   EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
@@ -99,6 +101,21 @@ TEST_F(PlaySoundTest, UnplayableFilesPlayTheDefaultSoundUnlessForbidden) {
       PlaySoundW(Path("missing.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT));
   EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", platform::Now()},
                                  {Event::Cut, u"one.wav", platform::Now()}}),
+            Log());
+}
+
+TEST_F(PlaySoundTest, AnEmptySoundCutsTheOneThatPlaysAndEndsAtOnce) {
+  auto chunks = testing_support::WavChunks(WavEncoding::Pcm16, 22050, 1, 100);
+  testing_support::FindChunk(chunks, "data")->payload.clear();
+  m_folder.Write("empty.wav", testing_support::RiffWave(chunks));
+  EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  platform::AdvanceVirtualClock(100);
+  EXPECT_TRUE(PlaySoundW(Path("empty.wav").c_str(), nullptr, SND_FILENAME));
+  EXPECT_EQ(100u, platform::Now());
+  EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", 0},
+                                 {Event::Cut, u"one.wav", 100},
+                                 {Event::Started, u"empty.wav", 100},
+                                 {Event::Finished, u"empty.wav", 100}}),
             Log());
 }
 
