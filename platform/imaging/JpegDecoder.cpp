@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/PictureLimits.h"
+
 namespace platform {
 namespace {
 
@@ -19,20 +21,39 @@ namespace {
 struct ErrorManager {
   jpeg_error_mgr base;
   jmp_buf jump;
-  bool dataMissing;
 };
 
 [[noreturn]] void OnError(j_common_ptr info) {
   longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// Warnings: the data ending early or a segment cut off means a truncated file, which fails;
-// other warnings (stray bytes between segments) are tolerated as decoders usually do.
+// Warnings: the data ending early or a segment cut off means a truncated file, which fails
+// at once rather than decoding the rest of the picture from nothing; other warnings (stray
+// bytes between segments) are tolerated as decoders usually do.
 void OnMessage(j_common_ptr info, int level) {
   if (level >= 0) return;
   const int code = info->err->msg_code;
-  if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) {
-    reinterpret_cast<ErrorManager*>(info->err)->dataMissing = true;
+  if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) OnError(info);
+}
+
+// Counts the decode work as libjpeg reaches each scan: the scans, and the 8 x 8 blocks that
+// each of them covers. libjpeg calls it before it decodes each row of blocks of a scan, so
+// the scan over the bounds fails before its data is decoded.
+struct WorkCounter {
+  jpeg_progress_mgr base;
+  int countedScan;
+  uint64_t blocks;
+};
+
+void OnProgress(j_common_ptr common) {
+  auto* info = reinterpret_cast<j_decompress_ptr>(common);
+  auto* work = reinterpret_cast<WorkCounter*>(info->progress);
+  if (info->input_scan_number == work->countedScan) return;
+  work->countedScan = info->input_scan_number;
+  work->blocks += static_cast<uint64_t>(info->MCUs_per_row) * info->MCU_rows_in_scan *
+                  static_cast<uint64_t>(info->blocks_in_MCU);
+  if (info->input_scan_number > kMaxJpegScans || work->blocks > kMaxJpegBlocksDecoded) {
+    OnError(common);
   }
 }
 
@@ -41,7 +62,8 @@ bool CanBecomeBgra(J_COLOR_SPACE space) {
 }
 
 // Runs read(&info) on a decompressor over the data; true when it succeeds and no data was
-// missing. A fatal error of libjpeg ends it as a failure, so read keeps only plain data.
+// missing, within the bounds of PictureLimits.h. A fatal error of libjpeg ends it as a
+// failure, so read keeps only plain data.
 template <class Read>
 bool ReadJpeg(const uint8_t* data, size_t size, Read read) {
   jpeg_decompress_struct info;
@@ -50,14 +72,18 @@ bool ReadJpeg(const uint8_t* data, size_t size, Read read) {
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = OnError;
   errors.base.emit_message = OnMessage;
-  errors.dataMissing = false;
+  WorkCounter work;
+  std::memset(&work, 0, sizeof(work));
+  work.base.progress_monitor = OnProgress;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kMaxJpegWorkingMemory;
+  info.progress = &work.base;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  const bool ok = read(&info) && !errors.dataMissing;
+  const bool ok = read(&info);
   jpeg_destroy_decompress(&info);
   return ok;
 }

@@ -2,16 +2,26 @@
 #include <imaging.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "imaging/ComObject.h"
+#include "platform/imaging/HostileJpeg.h"
 #include "support/TempFolder.h"
 #include "support/jpeg/JpegWriter.h"
 
 namespace {
 
+using testing_support::CmykJpeg;
+using testing_support::EncodeCameraJpeg;
 using testing_support::EncodeJpeg;
+using testing_support::FlatJpeg;
+using testing_support::MakeProgressive;
+using testing_support::PngSignature;
+using testing_support::RepeatLastScan;
 using testing_support::TempFolder;
+using testing_support::WithExif;
 
 // Four flat quadrants: red, green, blue, white.
 uint32_t Quadrants(int x, int y, int width, int height) {
@@ -38,23 +48,48 @@ class ImagingTest : public ::testing::Test {
     return factory;
   }
 
+  struct Loaded {
+    HRESULT opened = E_FAIL;
+    HRESULT decoded = E_FAIL;  // when it opened
+    SIZE size{};               // when it decoded
+    std::vector<uint32_t> corners;  // BGRA words at the top left, top right, bottom left, bottom right
+  };
+
   // The result of opening the file and, when that worked, of decoding it.
-  std::pair<HRESULT, HRESULT> Load(const std::u16string& path) {
+  Loaded Load(const std::u16string& path) {
+    Loaded loaded;
     IImagingFactory* factory = Factory();
     IImage* image = nullptr;
-    const HRESULT opened = factory->CreateImageFromFile(path.c_str(), &image);
-    HRESULT decoded = E_FAIL;
-    if (SUCCEEDED(opened)) {
+    loaded.opened = factory->CreateImageFromFile(path.c_str(), &image);
+    if (SUCCEEDED(loaded.opened)) {
       IBitmapImage* bitmap = nullptr;
-      decoded = factory->CreateBitmapFromImage(image, 0, 0, PixelFormat32bppARGB,
-                                               InterpolationHintDefault, &bitmap);
-      if (SUCCEEDED(decoded)) bitmap->Release();
+      loaded.decoded = factory->CreateBitmapFromImage(image, 0, 0, PixelFormat32bppARGB,
+                                                      InterpolationHintDefault, &bitmap);
+      if (SUCCEEDED(loaded.decoded)) {
+        EXPECT_EQ(S_OK, bitmap->GetSize(&loaded.size));
+        BitmapData data{};
+        EXPECT_EQ(S_OK, bitmap->LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data));
+        for (const auto& [x, y] : {std::pair<LONG, LONG>{0, 0},
+                                   {loaded.size.cx - 1, 0},
+                                   {0, loaded.size.cy - 1},
+                                   {loaded.size.cx - 1, loaded.size.cy - 1}}) {
+          uint32_t word;
+          std::memcpy(&word, static_cast<const uint8_t*>(data.Scan0) + y * data.Stride + 4 * x, 4);
+          loaded.corners.push_back(word);
+        }
+        EXPECT_EQ(S_OK, bitmap->UnlockBits(&data));
+        bitmap->Release();
+      }
       image->Release();
     } else {
       EXPECT_EQ(nullptr, image);
     }
     factory->Release();
-    return {opened, decoded};
+    return loaded;
+  }
+  Loaded Load(const std::string& name, const std::string& bytes) {
+    m_folder.Write(name, bytes);
+    return Load(m_folder.DevicePath(name));
   }
 
   TempFolder m_folder;
@@ -204,11 +239,75 @@ TEST_F(ImagingTest, BadFilesFailToLoad) {
                         Case{"text.jpg", false}, Case{"header.jpg", false}, Case{"huge.jpg", false},
                         Case{"folder.jpg", false}, Case{"cut.jpg", true}}) {
     SCOPED_TRACE(c.name);
-    const auto [opened, decoded] = Load(m_folder.DevicePath(c.name));
-    EXPECT_EQ(c.opens, SUCCEEDED(opened));
-    EXPECT_FALSE(SUCCEEDED(decoded));
+    const Loaded loaded = Load(m_folder.DevicePath(c.name));
+    EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
+    EXPECT_FALSE(SUCCEEDED(loaded.decoded));
   }
-  EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("good.jpg")).second));
+  EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("good.jpg")).decoded));
+}
+
+TEST_F(ImagingTest, KindsOfFilesFromPhonesAndEditors) {
+  const std::string photo = EncodeCameraJpeg(64, 48, [](int x, int y) {
+    return static_cast<uint32_t>(x * 0x030000 + y * 0x000500 + 0x40);
+  });
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  for (const Case& c : {Case{"exif", WithExif(photo), true},
+                        Case{"progressive", MakeProgressive(photo), true},
+                        Case{"grey progressive", MakeProgressive(FlatJpeg(40, 30)), true},
+                        // Colours of print: not offered.
+                        Case{"cmyk", CmykJpeg(16, 16), false},
+                        Case{"png", PngSignature(), false}}) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = Load("picture.jpg", c.bytes);
+    EXPECT_EQ(c.loads, SUCCEEDED(loaded.opened) && SUCCEEDED(loaded.decoded));
+  }
+}
+
+TEST_F(ImagingTest, ProgressiveFilesOfTooManyScansFailLikeBrokenOnes) {
+  const std::string camera = MakeProgressive(EncodeCameraJpeg(
+      1600, 1200, [](int x, int y) { return static_cast<uint32_t>((x ^ y) * 0x010101); }));
+  // Flat, so that a repeated scan decodes as the first one did.
+  const std::string small = MakeProgressive(FlatJpeg(64, 48, 3));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  // libjpeg's progression for colour is 10 scans; 100 are allowed.
+  for (const Case& c : {Case{"a camera's 10 scans", camera, true},
+                        Case{"100 scans", RepeatLastScan(small, 90), true},
+                        Case{"101 scans", RepeatLastScan(small, 91), false},
+                        Case{"2010 scans", RepeatLastScan(small, 2000), false}}) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = Load("scans.jpg", c.bytes);
+    EXPECT_TRUE(SUCCEEDED(loaded.opened));
+    EXPECT_EQ(c.loads, SUCCEEDED(loaded.decoded));
+  }
+}
+
+TEST_F(ImagingTest, DecodeWorkIsBoundedOverAllScans) {
+  // 4096 x 4096 grey is 262,144 blocks a scan; 32 scans of them reach the bound of 8 Mi
+  // blocks decoded.
+  const std::string grey = MakeProgressive(FlatJpeg(4096, 4096));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    bool loads;
+  };
+  for (const Case& c : {
+           Case{"32 scans of the whole picture", RepeatLastScan(grey, 26), true, true},
+           Case{"33 scans", RepeatLastScan(grey, 27), true, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = Load("work.jpg", c.bytes);
+    EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
+    EXPECT_EQ(c.loads, SUCCEEDED(loaded.decoded));
+  }
 }
 
 }  // namespace
