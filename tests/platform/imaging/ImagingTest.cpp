@@ -22,6 +22,7 @@ using testing_support::PngSignature;
 using testing_support::RepeatLastScan;
 using testing_support::TempFolder;
 using testing_support::WithExif;
+using testing_support::WithFrameDimensions;
 
 // Four flat quadrants: red, green, blue, white.
 uint32_t Quadrants(int x, int y, int width, int height) {
@@ -302,12 +303,89 @@ TEST_F(ImagingTest, DecodeWorkIsBoundedOverAllScans) {
   for (const Case& c : {
            Case{"32 scans of the whole picture", RepeatLastScan(grey, 26), true, true},
            Case{"33 scans", RepeatLastScan(grey, 27), true, false},
+           // 3 x 2048 x 1280 blocks; it decodes at 1/4 of its size.
+           Case{"7.5 Mi blocks in one scan", FlatJpeg(16384, 10240, 3), true, true},
+           // 3 x 2048 x 1536 blocks, though 1/4 of its size would be in bounds.
+           Case{"9 Mi blocks in one scan", FlatJpeg(16384, 12288, 3), false, false},
        }) {
     SCOPED_TRACE(c.name);
     const Loaded loaded = Load("work.jpg", c.bytes);
     EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
     EXPECT_EQ(c.loads, SUCCEEDED(loaded.decoded));
   }
+}
+
+TEST_F(ImagingTest, LargePicturesDecodeAtTheLargestScaleThatFits) {
+  constexpr uint32_t kGrey = 0xFF808080;  // flat pictures are mid-grey
+  struct Case {
+    int width;
+    int height;
+    int components;
+    LONG decodedWidth;  // 0: fails to open
+    LONG decodedHeight;
+  };
+  for (const Case& c : {Case{4096, 4096, 1, 4096, 4096}, Case{4097, 4096, 1, 2049, 2048},
+                        Case{6000, 8000, 3, 3000, 4000}, Case{8192, 8192, 1, 4096, 4096},
+                        Case{8193, 8192, 1, 2049, 2048}, Case{16385, 16384, 1, 2049, 2048},
+                        Case{16384, 32768, 1, 2048, 4096}, Case{32769, 32768, 1, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const Loaded loaded = Load("large.jpg", FlatJpeg(c.width, c.height, c.components));
+    ASSERT_EQ(c.decodedWidth != 0, SUCCEEDED(loaded.opened));
+    if (c.decodedWidth == 0) continue;
+    ASSERT_EQ(S_OK, loaded.decoded);
+    EXPECT_EQ(c.decodedWidth, loaded.size.cx);
+    EXPECT_EQ(c.decodedHeight, loaded.size.cy);
+    EXPECT_EQ(std::vector<uint32_t>(4, kGrey), loaded.corners);
+  }
+}
+
+TEST_F(ImagingTest, ALargePhotographKeepsItsPictureAtHalfSize) {
+  const Loaded loaded = Load("photo.jpg", EncodeJpeg(4098, 4096, [](int x, int y) {
+                               return Quadrants(x, y, 4098, 4096);
+                             }));
+  ASSERT_EQ(S_OK, loaded.decoded);
+  EXPECT_EQ(2049, loaded.size.cx);
+  EXPECT_EQ(2048, loaded.size.cy);
+  ASSERT_EQ(4u, loaded.corners.size());
+  for (int corner = 0; corner < 4; ++corner) {
+    SCOPED_TRACE(corner);
+    const uint32_t expected = 0xFF000000 | Quadrants(corner % 2 ? 4097 : 0, corner / 2 ? 4095 : 0,
+                                                     4098, 4096);
+    for (int shift : {0, 8, 16}) {
+      EXPECT_NEAR(static_cast<int>((expected >> shift) & 0xFF),
+                  static_cast<int>((loaded.corners[static_cast<size_t>(corner)] >> shift) & 0xFF),
+                  4);
+    }
+  }
+}
+
+TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
+  const std::string small = EncodeJpeg(128, 96, [](int x, int y) {
+    return static_cast<uint32_t>(x * 0x020000 + y);
+  });
+  // 8192 x 8192 grey needs 2 bits for each of its 1 Mi blocks: 256 KiB.
+  constexpr size_t kNeeded = 256 * 1024;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+  };
+  for (const Case& c : {
+           Case{"5000 x 4000 on the data of 128 x 96", WithFrameDimensions(small, 5000, 4000),
+                false},
+           Case{"65500 x 65500", WithFrameDimensions(small, 65500, 65500), false},
+           Case{"half its data", FlatJpeg(8192, 8192, 1, kNeeded / 2), false},
+           Case{"no data", FlatJpeg(8192, 8192, 1, 0), false},
+           // A progressive file is read whole before the picture's memory is taken.
+           Case{"progressive 5000 x 4000 on the data of 128 x 96",
+                WithFrameDimensions(MakeProgressive(small), 5000, 4000), true},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = Load("huge.jpg", c.bytes);
+    EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
+    EXPECT_FALSE(SUCCEEDED(loaded.decoded));
+  }
+  EXPECT_EQ(S_OK, Load("enough.jpg", FlatJpeg(8192, 8192, 1, kNeeded)).decoded);
 }
 
 }  // namespace
