@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace testing_support {
 namespace {
@@ -72,7 +71,11 @@ std::string FlatJpeg(int width, int height, int components, size_t dataBytes) {
   return jpeg;
 }
 
-std::string MakeProgressive(const std::string& jpeg) {
+namespace {
+
+// The picture's coefficients written again by libjpeg, with change() applied to the settings.
+template <class Change>
+std::string Transcode(const std::string& jpeg, Change change) {
   jpeg_decompress_struct in;
   jpeg_error_mgr inErrors;
   in.err = jpeg_std_error(&inErrors);
@@ -89,13 +92,23 @@ std::string MakeProgressive(const std::string& jpeg) {
   unsigned long size = 0;
   jpeg_mem_dest(&out, &buffer, &size);
   jpeg_copy_critical_parameters(&in, &out);
-  jpeg_simple_progression(&out);
+  change(&out);
   jpeg_write_coefficients(&out, coefficients);
   jpeg_finish_compress(&out);
   jpeg_destroy_compress(&out);
   jpeg_finish_decompress(&in);
   jpeg_destroy_decompress(&in);
   return TakeBuffer(buffer, size);
+}
+
+}  // namespace
+
+std::string MakeProgressive(const std::string& jpeg) {
+  return Transcode(jpeg, [](jpeg_compress_struct* out) { jpeg_simple_progression(out); });
+}
+
+std::string MakeArithmetic(const std::string& jpeg) {
+  return Transcode(jpeg, [](jpeg_compress_struct* out) { out->arith_code = TRUE; });
 }
 
 std::string RepeatLastScan(const std::string& jpeg, int times) {
@@ -125,7 +138,9 @@ std::string WithFrameDimensions(std::string jpeg, int width, int height) {
       jpeg[i + 8] = static_cast<char>(width & 0xFF);
       break;
     }
-    i += 2 + (static_cast<unsigned char>(jpeg[i + 2]) << 8 | static_cast<unsigned char>(jpeg[i + 3]));
+    const int length =
+        static_cast<unsigned char>(jpeg[i + 2]) << 8 | static_cast<unsigned char>(jpeg[i + 3]);
+    i += 2 + static_cast<size_t>(length);
   }
   return jpeg;
 }
@@ -142,27 +157,13 @@ std::string WithExif(const std::string& jpeg) {
 }
 
 std::string CmykJpeg(int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(4 * static_cast<size_t>(width), 0x40);
-  for (int y = 0; y < height; ++y) {
-    JSAMPROW pointer = row.data();
-    jpeg_write_scanlines(&info, &pointer, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  return TakeBuffer(buffer, size);
+  // Four components are CMYK to a decoder; the Adobe marker says so outright (transform 0:
+  // none).
+  static const unsigned char kAdobe[] = {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 0};
+  std::string segment;
+  PutSegment(segment, 0xEE, std::string(reinterpret_cast<const char*>(kAdobe), sizeof(kAdobe)));
+  const std::string flat = FlatJpeg(width, height, 4);
+  return flat.substr(0, 2) + segment + flat.substr(2);
 }
 
 std::string PngSignature() {

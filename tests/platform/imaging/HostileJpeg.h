@@ -6,15 +6,20 @@
 
 namespace testing_support {
 
-// A flat mid-grey picture (1 or 3 components, no subsampling) of any size at the least cost:
-// Huffman tables of one 1-bit code each, so every 8 x 8 block takes 2 bits. dataBytes, when
-// given, replaces the length of the entropy-coded data (zero bytes) the blocks need.
+// A flat picture (1, 3 or 4 components: grey, YCbCr or CMYK; no subsampling; mid-grey for 1
+// and 3) of any size at the least cost: Huffman tables of one 1-bit code each, so every 8 x 8
+// block takes 2 bits. dataBytes, when given, replaces the length of the entropy-coded data
+// (zero bytes) that the blocks need.
 std::string FlatJpeg(int width, int height, int components = 1,
                      size_t dataBytes = std::string::npos);
 
 // The same picture, losslessly made progressive with libjpeg's own progression (10 scans for
 // colour, 6 for grey).
 std::string MakeProgressive(const std::string& jpeg);
+
+// The same picture, losslessly written again with arithmetic coding in place of Huffman
+// coding (flat pictures take next to nothing).
+std::string MakeArithmetic(const std::string& jpeg);
 
 // The file with its last scan repeated `times` more times.
 std::string RepeatLastScan(const std::string& jpeg, int times);

@@ -17,6 +17,7 @@ using testing_support::CmykJpeg;
 using testing_support::EncodeCameraJpeg;
 using testing_support::EncodeJpeg;
 using testing_support::FlatJpeg;
+using testing_support::MakeArithmetic;
 using testing_support::MakeProgressive;
 using testing_support::PngSignature;
 using testing_support::RepeatLastScan;
@@ -53,7 +54,8 @@ class ImagingTest : public ::testing::Test {
     HRESULT opened = E_FAIL;
     HRESULT decoded = E_FAIL;  // when it opened
     SIZE size{};               // when it decoded
-    std::vector<uint32_t> corners;  // BGRA words at the top left, top right, bottom left, bottom right
+    // BGRA words at the top left, top right, bottom left and bottom right
+    std::vector<uint32_t> corners;
   };
 
   // The result of opening the file and, when that worked, of decoding it.
@@ -258,6 +260,7 @@ TEST_F(ImagingTest, KindsOfFilesFromPhonesAndEditors) {
   };
   for (const Case& c : {Case{"exif", WithExif(photo), true},
                         Case{"progressive", MakeProgressive(photo), true},
+                        Case{"arithmetic coding", MakeArithmetic(photo), true},
                         Case{"grey progressive", MakeProgressive(FlatJpeg(40, 30)), true},
                         // Colours of print: not offered.
                         Case{"cmyk", CmykJpeg(16, 16), false},
@@ -363,6 +366,7 @@ TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
   const std::string small = EncodeJpeg(128, 96, [](int x, int y) {
     return static_cast<uint32_t>(x * 0x020000 + y);
   });
+  const std::string arithmetic = MakeArithmetic(FlatJpeg(8192, 8192));
   // 8192 x 8192 grey needs 2 bits for each of its 1 Mi blocks: 256 KiB.
   constexpr size_t kNeeded = 256 * 1024;
   struct Case {
@@ -379,6 +383,9 @@ TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
            // A progressive file is read whole before the picture's memory is taken.
            Case{"progressive 5000 x 4000 on the data of 128 x 96",
                 WithFrameDimensions(MakeProgressive(small), 5000, 4000), true},
+           // Arithmetic coding can take next to nothing for a block: it is found out when the
+           // data ends.
+           Case{"arithmetic, cut short", arithmetic.substr(0, arithmetic.size() - 4), true},
        }) {
     SCOPED_TRACE(c.name);
     const Loaded loaded = Load("huge.jpg", c.bytes);
