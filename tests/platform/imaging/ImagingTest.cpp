@@ -366,9 +366,9 @@ TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
   const std::string small = EncodeJpeg(128, 96, [](int x, int y) {
     return static_cast<uint32_t>(x * 0x020000 + y);
   });
-  const std::string arithmetic = MakeArithmetic(FlatJpeg(8192, 8192));
-  // 8192 x 8192 grey needs 2 bits for each of its 1 Mi blocks: 256 KiB.
-  constexpr size_t kNeeded = 256 * 1024;
+  const std::string arithmetic = MakeArithmetic(FlatJpeg(4104, 4096));
+  // 4104 x 4096 grey needs 2 bits for each of its 513 x 512 blocks.
+  constexpr size_t kNeeded = 513 * 512 / 4;
   struct Case {
     const char* name;
     std::string bytes;
@@ -378,8 +378,8 @@ TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
            Case{"5000 x 4000 on the data of 128 x 96", WithFrameDimensions(small, 5000, 4000),
                 false},
            Case{"65500 x 65500", WithFrameDimensions(small, 65500, 65500), false},
-           Case{"half its data", FlatJpeg(8192, 8192, 1, kNeeded / 2), false},
-           Case{"no data", FlatJpeg(8192, 8192, 1, 0), false},
+           Case{"half its data", FlatJpeg(4104, 4096, 1, kNeeded / 2), false},
+           Case{"no data", FlatJpeg(30000, 20000, 3, 0), false},
            // A progressive file is read whole before the picture's memory is taken.
            Case{"progressive 5000 x 4000 on the data of 128 x 96",
                 WithFrameDimensions(MakeProgressive(small), 5000, 4000), true},
@@ -392,7 +392,7 @@ TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
     EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
     EXPECT_FALSE(SUCCEEDED(loaded.decoded));
   }
-  EXPECT_EQ(S_OK, Load("enough.jpg", FlatJpeg(8192, 8192, 1, kNeeded)).decoded);
+  EXPECT_EQ(S_OK, Load("enough.jpg", FlatJpeg(4104, 4096, 1, kNeeded)).decoded);
 }
 
 }  // namespace
