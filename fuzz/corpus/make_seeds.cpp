@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/imaging/HostileJpeg.h"
-#include "platform/sound/WavWriter.h"
+#include "support/WavWriter.h"
 #include "support/jpeg/JpegWriter.h"
 
 namespace {
@@ -34,9 +34,9 @@ void WriteJpegSeeds(const std::filesystem::path& folder) {
   Write(folder, "full_chroma.jpg", EncodeJpeg(24, 16, Photo));
   Write(folder, "grey.jpg", EncodeJpeg(24, 16, Photo, true));
   Write(folder, "progressive.jpg", progressive);
-  Write(folder, "progressive_grey.jpg", MakeProgressive(FlatJpeg(40, 24)));
+  Write(folder, "progressive_grey.jpg", MakeProgressive(MinimalJpeg(40, 24)));
   Write(folder, "progressive_too_many_scans.jpg",
-        RepeatLastScan(MakeProgressive(FlatJpeg(16, 16, 3)), 100));
+        RepeatLastScan(MakeProgressive(MinimalJpeg(16, 16, 3)), 100));
   Write(folder, "exif.jpg", WithExif(camera));
   Write(folder, "cmyk.jpg", CmykJpeg(16, 16));
   Write(folder, "truncated.jpg", camera.substr(0, camera.size() * 2 / 3));
@@ -46,9 +46,9 @@ void WriteJpegSeeds(const std::filesystem::path& folder) {
   Write(folder, "png_named_jpg.jpg", PngSignature());
   Write(folder, "arithmetic.jpg", MakeArithmetic(camera));
   // Over the pixel limit: decodes at half its size.
-  Write(folder, "over_the_limit.jpg", MakeArithmetic(FlatJpeg(4104, 4096)));
+  Write(folder, "over_the_limit.jpg", MakeArithmetic(MinimalJpeg(4104, 4096)));
   Write(folder, "huge_header.jpg", WithFrameDimensions(camera, 65500, 65500));
-  Write(folder, "huge_header_no_data.jpg", FlatJpeg(30000, 20000, 3, 0));
+  Write(folder, "huge_header_no_data.jpg", MinimalJpeg(30000, 20000, 3, 0));
   Write(folder, "huge_header_progressive.jpg", WithFrameDimensions(progressive, 9000, 7000));
 }
 

@@ -49,7 +49,7 @@ constexpr int kSos = 0xDA;
 
 }  // namespace
 
-std::string FlatJpeg(int width, int height, int components, size_t dataBytes) {
+std::string MinimalJpeg(int width, int height, int components, size_t dataBytes) {
   std::string jpeg;
   PutMarker(jpeg, 0xD8);
   PutSegment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));
@@ -162,7 +162,7 @@ std::string CmykJpeg(int width, int height) {
   static const unsigned char kAdobe[] = {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 0};
   std::string segment;
   PutSegment(segment, 0xEE, std::string(reinterpret_cast<const char*>(kAdobe), sizeof(kAdobe)));
-  const std::string flat = FlatJpeg(width, height, 4);
+  const std::string flat = MinimalJpeg(width, height, 4);
   return flat.substr(0, 2) + segment + flat.substr(2);
 }
 

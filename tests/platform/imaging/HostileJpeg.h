@@ -10,7 +10,7 @@ namespace testing_support {
 // and 3) of any size at the least cost: Huffman tables of one 1-bit code each, so every 8 x 8
 // block takes 2 bits. dataBytes, when given, replaces the length of the entropy-coded data
 // (zero bytes) that the blocks need.
-std::string FlatJpeg(int width, int height, int components = 1,
+std::string MinimalJpeg(int width, int height, int components = 1,
                      size_t dataBytes = std::string::npos);
 
 // The same picture, losslessly made progressive with libjpeg's own progression (10 scans for

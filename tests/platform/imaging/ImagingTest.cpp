@@ -16,7 +16,7 @@ namespace {
 using testing_support::CmykJpeg;
 using testing_support::EncodeCameraJpeg;
 using testing_support::EncodeJpeg;
-using testing_support::FlatJpeg;
+using testing_support::MinimalJpeg;
 using testing_support::MakeArithmetic;
 using testing_support::MakeProgressive;
 using testing_support::PngSignature;
@@ -261,7 +261,7 @@ TEST_F(ImagingTest, KindsOfFilesFromPhonesAndEditors) {
   for (const Case& c : {Case{"exif", WithExif(photo), true},
                         Case{"progressive", MakeProgressive(photo), true},
                         Case{"arithmetic coding", MakeArithmetic(photo), true},
-                        Case{"grey progressive", MakeProgressive(FlatJpeg(40, 30)), true},
+                        Case{"grey progressive", MakeProgressive(MinimalJpeg(40, 30)), true},
                         // Colours of print: not offered.
                         Case{"cmyk", CmykJpeg(16, 16), false},
                         Case{"png", PngSignature(), false}}) {
@@ -275,7 +275,7 @@ TEST_F(ImagingTest, ProgressiveFilesOfTooManyScansFailLikeBrokenOnes) {
   const std::string camera = MakeProgressive(EncodeCameraJpeg(
       1600, 1200, [](int x, int y) { return static_cast<uint32_t>((x ^ y) * 0x010101); }));
   // Flat, so that a repeated scan decodes as the first one did.
-  const std::string small = MakeProgressive(FlatJpeg(64, 48, 3));
+  const std::string small = MakeProgressive(MinimalJpeg(64, 48, 3));
   struct Case {
     const char* name;
     std::string bytes;
@@ -296,7 +296,7 @@ TEST_F(ImagingTest, ProgressiveFilesOfTooManyScansFailLikeBrokenOnes) {
 TEST_F(ImagingTest, DecodeWorkIsBoundedOverAllScans) {
   // 4096 x 4096 grey is 262,144 blocks a scan; 32 scans of them reach the bound of 8 Mi
   // blocks decoded.
-  const std::string grey = MakeProgressive(FlatJpeg(4096, 4096));
+  const std::string grey = MakeProgressive(MinimalJpeg(4096, 4096));
   struct Case {
     const char* name;
     std::string bytes;
@@ -307,9 +307,9 @@ TEST_F(ImagingTest, DecodeWorkIsBoundedOverAllScans) {
            Case{"32 scans of the whole picture", RepeatLastScan(grey, 26), true, true},
            Case{"33 scans", RepeatLastScan(grey, 27), true, false},
            // 3 x 2048 x 1280 blocks; it decodes at 1/4 of its size.
-           Case{"7.5 Mi blocks in one scan", FlatJpeg(16384, 10240, 3), true, true},
+           Case{"7.5 Mi blocks in one scan", MinimalJpeg(16384, 10240, 3), true, true},
            // 3 x 2048 x 1536 blocks, though 1/4 of its size would be in bounds.
-           Case{"9 Mi blocks in one scan", FlatJpeg(16384, 12288, 3), false, false},
+           Case{"9 Mi blocks in one scan", MinimalJpeg(16384, 12288, 3), false, false},
        }) {
     SCOPED_TRACE(c.name);
     const Loaded loaded = Load("work.jpg", c.bytes);
@@ -332,7 +332,7 @@ TEST_F(ImagingTest, LargePicturesDecodeAtTheLargestScaleThatFits) {
                         Case{8193, 8192, 1, 2049, 2048}, Case{16385, 16384, 1, 2049, 2048},
                         Case{16384, 32768, 1, 2048, 4096}, Case{32769, 32768, 1, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-    const Loaded loaded = Load("large.jpg", FlatJpeg(c.width, c.height, c.components));
+    const Loaded loaded = Load("large.jpg", MinimalJpeg(c.width, c.height, c.components));
     ASSERT_EQ(c.decodedWidth != 0, SUCCEEDED(loaded.opened));
     if (c.decodedWidth == 0) continue;
     ASSERT_EQ(S_OK, loaded.decoded);
@@ -366,7 +366,7 @@ TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
   const std::string small = EncodeJpeg(128, 96, [](int x, int y) {
     return static_cast<uint32_t>(x * 0x020000 + y);
   });
-  const std::string arithmetic = MakeArithmetic(FlatJpeg(4104, 4096));
+  const std::string arithmetic = MakeArithmetic(MinimalJpeg(4104, 4096));
   // 4104 x 4096 grey needs 2 bits for each of its 513 x 512 blocks.
   constexpr size_t kNeeded = 513 * 512 / 4;
   struct Case {
@@ -378,8 +378,8 @@ TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
            Case{"5000 x 4000 on the data of 128 x 96", WithFrameDimensions(small, 5000, 4000),
                 false},
            Case{"65500 x 65500", WithFrameDimensions(small, 65500, 65500), false},
-           Case{"half its data", FlatJpeg(4104, 4096, 1, kNeeded / 2), false},
-           Case{"no data", FlatJpeg(30000, 20000, 3, 0), false},
+           Case{"half its data", MinimalJpeg(4104, 4096, 1, kNeeded / 2), false},
+           Case{"no data", MinimalJpeg(30000, 20000, 3, 0), false},
            // A progressive file is read whole before the picture's memory is taken.
            Case{"progressive 5000 x 4000 on the data of 128 x 96",
                 WithFrameDimensions(MakeProgressive(small), 5000, 4000), true},
@@ -392,7 +392,7 @@ TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
     EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
     EXPECT_FALSE(SUCCEEDED(loaded.decoded));
   }
-  EXPECT_EQ(S_OK, Load("enough.jpg", FlatJpeg(4104, 4096, 1, kNeeded)).decoded);
+  EXPECT_EQ(S_OK, Load("enough.jpg", MinimalJpeg(4104, 4096, 1, kNeeded)).decoded);
 }
 
 }  // namespace

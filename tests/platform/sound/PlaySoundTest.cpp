@@ -3,9 +3,9 @@
 
 #include "device/Device.h"
 #include "device/HeadlessVoice.h"
-#include "platform/sound/WavWriter.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
+#include "support/WavWriter.h"
 
 namespace {
 

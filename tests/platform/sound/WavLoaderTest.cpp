@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/sound/WavWriter.h"
+#include "support/WavWriter.h"
 #include "sound/WavLoader.h"
 #include "support/TempFolder.h"
 

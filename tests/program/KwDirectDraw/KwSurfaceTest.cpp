@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "program/KwDirectDraw/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TempFolder.h"
 #include "support/jpeg/JpegWriter.h"
 

@@ -2,9 +2,9 @@
 
 #include "KwSoundPlayer.h"
 #include "device/HeadlessVoice.h"
-#include "platform/sound/WavWriter.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
+#include "support/WavWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sound/WavWriter.h"
+#include "support/WavWriter.h"
 
 #include <cmath>
 #include <cstring>
