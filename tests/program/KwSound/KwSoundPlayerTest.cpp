@@ -80,4 +80,15 @@ TEST_F(KwSoundPlayerTest, MissingOrEmptyPathsReturnNormally) {
   }
 }
 
+TEST_F(KwSoundPlayerTest, PlayOfAMissingFileWaitsForTheDefaultSound) {
+  // The platform's default sound lasts 150 ms.
+  m_player.Play(Path("missing.wav"));
+  EXPECT_EQ(150u, platform::Now());
+  const auto log = Log();
+  ASSERT_EQ(2u, log.size());
+  EXPECT_EQ(std::make_tuple(Event::Finished, std::u16string(u"(default sound)"),
+                            platform::Millis{150}),
+            log[1]);
+}
+
 }  // namespace
