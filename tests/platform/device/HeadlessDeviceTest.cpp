@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "device/headless/HeadlessDevice.h"
 #include "support/TempFolder.h"
@@ -137,16 +139,33 @@ TEST(HeadlessDevice, ScreenshotIsAPngOfWhatIsShown) {
 
 class DeviceTable : public ::testing::Test {
  protected:
-  void SetUp() override { m_saved = platform::GetDeviceSettings(); }
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_saved = platform::GetDeviceSettings();
+    platform::SetDevice(nullptr);
+  }
   void TearDown() override {
     platform::SetDevice(nullptr);
     platform::SetDeviceSettings(m_saved);
+    platform::UseRealClock();
   }
+  // Settings whose sdl backend cannot open: no display.
+  static DeviceSettings WithoutDisplay() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    return Settings(8, 8, 32);
+  }
+  std::string Script(const std::string& text) {
+    const std::string path = (m_folder.Path() / "script.txt").string();
+    std::ofstream(path) << text;
+    return path;
+  }
+  testing_support::TempFolder m_folder;
   DeviceSettings m_saved;
 };
 
 TEST_F(DeviceTable, MadeOnFirstUseFromTheSettings) {
-  platform::SetDevice(nullptr);
   EXPECT_FALSE(platform::HasDevice());
   DeviceSettings settings = Settings(20, 10, 16);
   settings.backend = "headless";
@@ -159,15 +178,52 @@ TEST_F(DeviceTable, MadeOnFirstUseFromTheSettings) {
   EXPECT_EQ(&platform::GetDevice(), &device);
 }
 
-TEST_F(DeviceTable, AnUnknownBackendIsTracedAndTheTableTriedInOrder) {
-  testing_support::TraceCapture trace;
-  platform::SetDevice(nullptr);
-  DeviceSettings settings = Settings(8, 8, 32);
+TEST_F(DeviceTable, WithNoDisplayAndNoHeadlessChoiceTheProgramSaysWhyAndEnds) {
+  platform::SetDeviceSettings(WithoutDisplay());
+  EXPECT_EXIT(platform::GetDevice(), ::testing::ExitedWithCode(1),
+              "no screen to run on:\n  sdl: no display.*\n  headless: opens only when chosen "
+              "\\(VANDREL_DEVICE=headless\\) or for an input script");
+}
+
+TEST_F(DeviceTable, AnUnknownBackendIsNamedAndTheOthersAreTried) {
+  DeviceSettings settings = WithoutDisplay();
   settings.backend = "teletype";
   platform::SetDeviceSettings(settings);
+  EXPECT_EXIT(platform::GetDevice(), ::testing::ExitedWithCode(1),
+              "  teletype: no such backend\n  sdl: no display");
+}
+
+TEST_F(DeviceTable, AnInputScriptChoosesTheHeadlessDeviceOnTheVirtualClock) {
+  DeviceSettings settings = WithoutDisplay();
+  settings.inputScript = Script("# nothing but a comment\n");
+  platform::SetDeviceSettings(settings);
   EXPECT_STREQ(platform::GetDevice().Name(), "headless");
-  ASSERT_EQ(trace.Lines().size(), 1u);
-  EXPECT_NE(trace.Lines()[0].find("teletype"), std::string::npos);
+  EXPECT_TRUE(platform::IsVirtualClock());
+}
+
+TEST_F(DeviceTable, AnInputScriptOnTheRealClockWhenAskedFor) {
+  DeviceSettings settings = WithoutDisplay();
+  settings.inputScript = Script("wait 1\n");
+  settings.realClock = true;
+  platform::SetDeviceSettings(settings);
+  EXPECT_STREQ(platform::GetDevice().Name(), "headless");
+  EXPECT_FALSE(platform::IsVirtualClock());
+}
+
+TEST_F(DeviceTable, ABadInputScriptEndsTheRunWithItsLineBeforeAnythingStarts) {
+  DeviceSettings settings = WithoutDisplay();
+  settings.inputScript = Script("tap 1 2\n\nfrobnicate 3\n");
+  platform::SetDeviceSettings(settings);
+  EXPECT_EXIT(platform::GetDevice(), ::testing::ExitedWithCode(2),
+              "script.txt:3: unknown command 'frobnicate'");
+}
+
+TEST_F(DeviceTable, AnInputScriptThatCannotBeReadEndsTheRun) {
+  DeviceSettings settings = WithoutDisplay();
+  settings.inputScript = (m_folder.Path() / "missing.txt").string();
+  platform::SetDeviceSettings(settings);
+  EXPECT_EXIT(platform::GetDevice(), ::testing::ExitedWithCode(2),
+              "missing.txt: cannot read the input script");
 }
 
 TEST_F(DeviceTable, SetDevicePutsATestsDeviceInPlace) {
