@@ -1,5 +1,8 @@
 #include "device/sdl/SdlVoice.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/Trace.h"
 #include "core/Utf.h"
 
@@ -21,17 +24,18 @@ void TraceAudio(const char16_t* what) {
 std::vector<uint8_t> ConvertClip(const AudioClip& clip, const SDL_AudioSpec& to) {
   std::vector<uint8_t> converted;
   if (clip.samples.empty() || clip.sampleRate <= 0 || clip.channels <= 0) return converted;
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels),
-                                               clip.sampleRate, to.format, to.channels, to.freq);
-  if (!stream) return converted;
-  if (SDL_AudioStreamPut(stream, clip.samples.data(),
-                         static_cast<int>(clip.samples.size() * sizeof(int16_t))) == 0 &&
-      SDL_AudioStreamFlush(stream) == 0) {
-    converted.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-    const int got = SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size()));
-    converted.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  }
-  SDL_FreeAudioStream(stream);
+  // In one go over the whole clip: a stream would keep back its resampler's last samples.
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
+                        to.format, to.channels, to.freq) < 0)
+    return converted;
+  const size_t bytes = clip.samples.size() * sizeof(int16_t);
+  converted.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(converted.data(), clip.samples.data(), bytes);
+  cvt.buf = converted.data();
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return {};
+  converted.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
   return converted;
 }
 
@@ -88,9 +92,9 @@ void SdlVoice::OnAudioDeviceEvent(const SDL_AudioDeviceEvent& event) {
   }
 }
 
-bool SdlVoice::IsOpen() {
+SDL_AudioDeviceID SdlVoice::AudioDevice() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_device != 0;
+  return m_device;
 }
 
 uint32_t SdlVoice::QueuedBytes() {

@@ -34,7 +34,8 @@ class SdlVoice : public AudioVoice {
   // SDL's SDL_AUDIODEVICEADDED and SDL_AUDIODEVICEREMOVED events.
   void OnAudioDeviceEvent(const SDL_AudioDeviceEvent& event);
 
-  bool IsOpen();
+  // The open audio device; 0 while the voice is silent.
+  SDL_AudioDeviceID AudioDevice();
   // The bytes queued for the audio device and not yet played.
   uint32_t QueuedBytes();
   VoiceLog& History() { return m_log; }

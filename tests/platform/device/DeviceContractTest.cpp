@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 #include "device/headless/HeadlessDevice.h"
+#include "platform/device/DevicePump.h"
 #include "device/sdl/SdlDevice.h"
 #include "support/x11/XServer.h"
 #include "winuser.h"
@@ -19,22 +19,7 @@ using platform::DeviceSettings;
 using platform::InputEvent;
 using platform::Millis;
 using platform::PixelFormat;
-
-class RecordingSink : public platform::InputSink {
- public:
-  void OnInput(const InputEvent& event) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_events.push_back(event);
-  }
-  std::vector<InputEvent> Events() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_events;
-  }
-
- private:
-  mutable std::mutex m_mutex;
-  std::vector<InputEvent> m_events;
-};
+using device_tests::RecordingSink;
 
 // One backend as the tests drive it: opened, and given input from outside as it gets it.
 class Backend {
@@ -140,23 +125,8 @@ class DeviceContract : public ::testing::TestWithParam<const char*> {
     return m_device != nullptr;
   }
 
-  // Pumps the device's events on this (the window) thread until done() holds or ten seconds
-  // have gone, which only a broken device takes.
-  bool PumpUntil(const std::function<bool()>& done) {
-    const Millis limit = platform::Now() + 10000;
-    while (!done() && platform::Now() < limit) m_device->WaitEvents(platform::Now() + 50);
-    return done();
-  }
-
-  // Takes what the window system had for the new window, so that a wait sees only what the
-  // test makes.
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      const Millis deadline = platform::Now() + 30;
-      m_device->WaitEvents(deadline);
-      if (platform::Now() >= deadline) return;
-    }
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return device_tests::PumpUntil(*m_device, done); }
+  void Settle() { device_tests::Settle(*m_device); }
 
   void Put(int x, int y, uint32_t value) {
     const int bytes = platform::BytesPerPixel(m_device->Format());

@@ -186,6 +186,30 @@ void XServer::RequestClose(::Window window) {
   XFlush(m_display);
 }
 
+bool XServer::KeyboardGrabbedElsewhere() {
+  const int result = XGrabKeyboard(m_display, DefaultRootWindow(m_display), False, GrabModeAsync,
+                                   GrabModeAsync, CurrentTime);
+  if (result == GrabSuccess) XUngrabKeyboard(m_display, CurrentTime);
+  XSync(m_display, False);
+  return result == AlreadyGrabbed;
+}
+
+std::vector<unsigned long> XServer::CardinalProperty(::Window window, const char* name) const {
+  std::vector<unsigned long> items;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &count, &left, &data) == Success &&
+      data && format == 32) {
+    const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return items;
+}
+
 std::vector<uint32_t> XServer::ScreenPixels(int x, int y, int width, int height) const {
   std::vector<uint32_t> pixels;
   XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y,

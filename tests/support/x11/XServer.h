@@ -47,6 +47,10 @@ class XServer {
   void Key(unsigned long keySymbol, bool down);
   // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
   void RequestClose(::Window window);
+  // Whether a client other than this one holds the keyboard grabbed.
+  bool KeyboardGrabbedElsewhere();
+  // A window property of 32-bit items (_NET_WM_ICON, ...); empty when the window has none.
+  std::vector<unsigned long> CardinalProperty(::Window window, const char* name) const;
   // The screen's pixels in the area as XRGB8888 words, row after row.
   std::vector<uint32_t> ScreenPixels(int x, int y, int width, int height) const;
 
