@@ -38,6 +38,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Clock.h"
@@ -123,6 +124,8 @@ class Device {
   // The device's one voice; the default voice is silent.
   virtual AudioVoice& Voice();
 
+  // Whether the calling thread is the device's window thread: the one that opened it.
+  bool IsWindowThread() const { return std::this_thread::get_id() == m_windowThread; }
   // Window thread only: pumps the device's events until there is input (handed to the input
   // sink), a Wake, or the deadline on the layer's clock (kForever: none), and returns. May
   // return early; the caller looks at what it waits for and calls again. The default body
@@ -164,6 +167,7 @@ class Device {
   }
 
  private:
+  const std::thread::id m_windowThread = std::this_thread::get_id();
   mutable std::mutex m_presentFilterMutex;
   PresentFilter m_presentFilter;
 

@@ -75,8 +75,7 @@ SdlDevice::SdlDevice(const DeviceSettings& settings, int width, int height)
     : m_screen(width, height,
                settings.bitsPerPixel == 16 ? PixelFormat::RGB565 : PixelFormat::XRGB8888),
       m_caps{settings.capsBackBuffer, settings.capsFlip, settings.capsOverlay},
-      m_fullScreen(settings.fullScreen),
-      m_windowThread(std::this_thread::get_id()) {}
+      m_fullScreen(settings.fullScreen) {}
 
 SdlDevice::~SdlDevice() {
   m_voice.reset();
@@ -122,7 +121,7 @@ bool SdlDevice::MakeTexture() {
 void SdlDevice::Present(const RECT& rect) {
   const RECT shown = m_screen.Present(rect, CurrentPresentFilter());
   if (shown.left == shown.right || shown.top == shown.bottom) return;
-  if (OnWindowThread()) {
+  if (IsWindowThread()) {
     Upload(shown);
     Render();
     return;
@@ -192,7 +191,7 @@ void SdlDevice::Raise() {
 }
 
 void SdlDevice::OnWindow(std::function<void()> call) {
-  if (OnWindowThread()) {
+  if (IsWindowThread()) {
     call();
     return;
   }

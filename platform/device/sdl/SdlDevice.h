@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "device/Device.h"
@@ -58,7 +57,6 @@ class SdlDevice : public Device {
  private:
   SdlDevice(const DeviceSettings& settings, int width, int height);
   bool OpenWindow(const DeviceSettings& settings, std::string* whyNot);
-  bool OnWindowThread() const { return std::this_thread::get_id() == m_windowThread; }
   // Runs call on the window thread: now when this is it, else in its next WaitEvents.
   void OnWindow(std::function<void()> call);
   void PushEvent(int code);
@@ -79,7 +77,6 @@ class SdlDevice : public Device {
   ScreenBuffers m_screen;
   DeviceCaps m_caps;
   bool m_fullScreen = false;
-  std::thread::id m_windowThread;
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "device/headless/HeadlessDevice.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
+#include "support/VirtualClock.h"
 
 namespace {
 
@@ -45,52 +47,7 @@ TEST(HeadlessDevice, DefaultScreenIs480By640Xrgb) {
   EXPECT_EQ(device.ShownPixels().size(), 480u * 640u);
 }
 
-TEST(HeadlessDevice, PresentShowsOnlyTheRectCutToTheScreen) {
-  HeadlessDevice device(Settings(4, 3, 32));
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) Put(device, x, y, 0xFF000000u | (x << 16) | (y << 8) | 7);
-  EXPECT_EQ(device.ShownPixels(), std::vector<uint32_t>(12, 0));
-  device.Present(RECT{2, 1, 10, 10});
-  const std::vector<uint32_t> shown = device.ShownPixels();
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      const uint32_t expected = x >= 2 && y >= 1 ? ((x << 16) | (y << 8) | 7) : 0;
-      EXPECT_EQ(shown[y * 4 + x], expected) << x << ", " << y;  // the X byte is not shown
-    }
-  }
-  device.Present(RECT{-5, -5, 0, 10});  // nothing on the screen
-  EXPECT_EQ(device.ShownPixels(), shown);
-}
-
-TEST(HeadlessDevice, Rgb565IsShownAsXrgb) {
-  HeadlessDevice device(Settings(3, 1, 16));
-  EXPECT_EQ(device.Format(), PixelFormat::RGB565);
-  EXPECT_EQ(device.Pitch(), 8) << "rows start on 4-byte boundaries";
-  Put(device, 0, 0, 0xF800);
-  Put(device, 1, 0, 0x07E0);
-  Put(device, 2, 0, 0x0821);  // the smallest step of each channel
-  device.Present(RECT{0, 0, 3, 1});
-  EXPECT_EQ(device.ShownPixels(), (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x080408}));
-}
-
-TEST(HeadlessDevice, PresentFilterWorksOnTheWayToTheScreen) {
-  HeadlessDevice device(Settings(4, 4, 32));
-  RECT seen{};
-  device.SetPresentFilter([&](uint8_t* pixels, int pitch, const RECT& rect) {
-    seen = rect;
-    const uint32_t marked = 0x123456;
-    std::memcpy(pixels + rect.top * pitch + rect.left * 4, &marked, 4);
-  });
-  device.Present(RECT{1, 2, 3, 4});
-  EXPECT_EQ(seen.left, 1);
-  EXPECT_EQ(seen.top, 2);
-  EXPECT_EQ(seen.right, 3);
-  EXPECT_EQ(seen.bottom, 4);
-  EXPECT_EQ(device.ShownPixels()[2 * 4 + 1], 0x123456u);
-  uint32_t framebuffer;
-  std::memcpy(&framebuffer, device.Pixels() + 2 * device.Pitch() + 4, 4);
-  EXPECT_EQ(framebuffer, 0u);  // the framebuffer itself is left alone
-}
+// Presenting, its formats and its filter: DeviceContractTest.cpp, on every backend.
 
 class RecordingSink : public platform::InputSink {
  public:
@@ -135,6 +92,58 @@ TEST(HeadlessDevice, ScreenshotIsAPngOfWhatIsShown) {
   EXPECT_EQ(pixel & 0xFFFFFF, 0u);
   cairo_surface_destroy(image);
   EXPECT_FALSE(platform::SaveScreenshot(device, (folder.Path() / "no/such/folder.png").string()));
+}
+
+TEST(HeadlessDevice, ItsWaitIsAWaitOnTheClock) {
+  platform::UseVirtualClock();
+  HeadlessDevice device(Settings(4, 4, 32));
+  device.WaitEvents(700);
+  EXPECT_EQ(platform::Now(), 700u) << "the only thread waits: time jumps to the deadline";
+  device.Wake();
+  device.WaitEvents(platform::kForever);
+  EXPECT_EQ(platform::Now(), 700u) << "the wake-up came before the wait";
+  platform::UseRealClock();
+}
+
+TEST(HeadlessDevice, TheSoundLogIsWrittenWhileTheDeviceIsOpen) {
+  testing_support::TempFolder folder;
+  platform::UseVirtualClock();
+  DeviceSettings settings = Settings(4, 4, 32);
+  settings.soundLog = (folder.Path() / "sounds.log").string();
+  auto device = platform::CreateHeadlessDevice(settings);
+  auto clip = std::make_shared<platform::AudioClip>();
+  clip->name = u"ding.wav";
+  clip->sampleRate = 1000;
+  clip->samples.resize(250);
+  device->Voice().Play(clip);
+  platform::SleepMs(1000);
+  device->Close();
+  device->Voice().Play(clip);  // after the close: not written
+  std::ifstream file(settings.soundLog);
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "0 started ding.wav\n250 finished ding.wav\n");
+  platform::UseRealClock();
+}
+
+TEST(TraceFile, VandrelTraceTakesEveryTraceLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing_support::TempFolder folder;
+  const std::string path = (folder.Path() / "trace.txt").string();
+  setenv("VANDREL_TRACE", path.c_str(), 1);
+  // A process of its own, which opens the file as it starts.
+  EXPECT_EXIT(
+      {
+        platform::TraceText("Here.cpp", 12, u"Name = 'Åsa'\n");
+        platform::ReportAssertion("There.cpp", 3, "pointer != NULL");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  unsetenv("VANDREL_TRACE");
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "Here.cpp(12): Name = 'Åsa'\nThere.cpp(3): assertion failed: pointer != NULL\n");
 }
 
 class DeviceTable : public ::testing::Test {
