@@ -33,15 +33,11 @@ std::vector<ScriptCommand> LoadScript(const std::string& path, int width, int he
 }  // namespace
 
 HeadlessDevice::HeadlessDevice(const DeviceSettings& settings)
-    : m_screen(settings.width, settings.height,
-               settings.bitsPerPixel == 16 ? PixelFormat::RGB565 : PixelFormat::XRGB8888),
-      m_caps{settings.capsBackBuffer, settings.capsFlip, settings.capsOverlay} {}
+    : BufferedDevice(settings.width, settings.height, settings) {}
 
 HeadlessDevice::~HeadlessDevice() { Close(); }
 
 void HeadlessDevice::Present(const RECT& rect) { m_screen.Present(rect, CurrentPresentFilter()); }
-
-std::vector<uint32_t> HeadlessDevice::ShownPixels() const { return m_screen.ShownPixels(); }
 
 void HeadlessDevice::SetInputSink(InputSink* sink) {
   std::lock_guard<std::mutex> lock(m_mutex);

@@ -6,29 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "device/Device.h"
-#include "device/ScreenBuffers.h"
+#include "device/BufferedDevice.h"
 #include "device/headless/InputScript.h"
 
 namespace platform {
 
 class ScriptPlayer;
 
-class HeadlessDevice : public Device {
+class HeadlessDevice : public BufferedDevice {
  public:
   explicit HeadlessDevice(const DeviceSettings& settings);
   ~HeadlessDevice() override;
 
   const char* Name() const override { return "headless"; }
-  int Width() const override { return m_screen.Width(); }
-  int Height() const override { return m_screen.Height(); }
-  PixelFormat Format() const override { return m_screen.Format(); }
-  int Pitch() const override { return m_screen.Pitch(); }
-  uint8_t* Pixels() override { return m_screen.Pixels(); }
-  DeviceCaps Caps() const override { return m_caps; }
-
   void Present(const RECT& rect) override;
-  std::vector<uint32_t> ShownPixels() const override;
   void SetInputSink(InputSink* sink) override;
   void SetForeignWindowMaker(ForeignWindowMaker maker) override;
   void Close() override;
@@ -43,9 +34,6 @@ class HeadlessDevice : public Device {
   ForeignWindowMaker ForeignWindows() const;
 
  private:
-  ScreenBuffers m_screen;
-  DeviceCaps m_caps;
-
   mutable std::mutex m_mutex;
   InputSink* m_sink = nullptr;
   ForeignWindowMaker m_foreignWindows;

@@ -72,10 +72,7 @@ std::unique_ptr<SdlDevice> SdlDevice::Open(const DeviceSettings& settings, std::
 }
 
 SdlDevice::SdlDevice(const DeviceSettings& settings, int width, int height)
-    : m_screen(width, height,
-               settings.bitsPerPixel == 16 ? PixelFormat::RGB565 : PixelFormat::XRGB8888),
-      m_caps{settings.capsBackBuffer, settings.capsFlip, settings.capsOverlay},
-      m_fullScreen(settings.fullScreen) {}
+    : BufferedDevice(width, height, settings), m_fullScreen(settings.fullScreen) {}
 
 SdlDevice::~SdlDevice() {
   m_voice.reset();
@@ -140,8 +137,6 @@ void SdlDevice::Present(const RECT& rect) {
   }
   PushEvent(kRunCode);
 }
-
-std::vector<uint32_t> SdlDevice::ShownPixels() const { return m_screen.ShownPixels(); }
 
 void SdlDevice::SetInputSink(InputSink* sink) {
   std::lock_guard<std::mutex> lock(m_mutex);

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/Device.h"
-#include "device/ScreenBuffers.h"
+#include "device/BufferedDevice.h"
 #include "device/sdl/Letterbox.h"
 #include "device/sdl/SdlVoice.h"
 #include "device/sdl/Stylus.h"
@@ -26,23 +25,16 @@ namespace platform {
 // thread), or null with the reason in whyNot when there is no display.
 std::unique_ptr<Device> OpenSdlDevice(const DeviceSettings& settings, std::string* whyNot);
 
-class SdlDevice : public Device {
+class SdlDevice : public BufferedDevice {
  public:
   // See OpenSdlDevice.
   static std::unique_ptr<SdlDevice> Open(const DeviceSettings& settings, std::string* whyNot);
   ~SdlDevice() override;
 
   const char* Name() const override { return "sdl"; }
-  int Width() const override { return m_screen.Width(); }
-  int Height() const override { return m_screen.Height(); }
-  PixelFormat Format() const override { return m_screen.Format(); }
-  int Pitch() const override { return m_screen.Pitch(); }
-  uint8_t* Pixels() override { return m_screen.Pixels(); }
-  DeviceCaps Caps() const override { return m_caps; }
   bool IsFullScreen() const override { return m_fullScreen; }
 
   void Present(const RECT& rect) override;
-  std::vector<uint32_t> ShownPixels() const override;
   void SetInputSink(InputSink* sink) override;
   AudioVoice& Voice() override { return *m_voice; }
   void WaitEvents(Millis deadline) override;
@@ -74,8 +66,6 @@ class SdlDevice : public Device {
   double OutputX(int x) const;
   double OutputY(int y) const;
 
-  ScreenBuffers m_screen;
-  DeviceCaps m_caps;
   bool m_fullScreen = false;
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;

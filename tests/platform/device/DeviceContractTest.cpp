@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "device/headless/HeadlessDevice.h"
-#include "platform/device/DevicePump.h"
+#include "platform/device/DeviceTests.h"
 #include "device/sdl/SdlDevice.h"
 #include "support/x11/XServer.h"
 #include "winuser.h"
@@ -91,13 +91,7 @@ class SdlBackend : public Backend {
   int m_top = 0;
 };
 
-DeviceSettings Settings(int width, int height, int bitsPerPixel) {
-  DeviceSettings settings;
-  settings.width = width;
-  settings.height = height;
-  settings.bitsPerPixel = bitsPerPixel;
-  return settings;
-}
+using device_tests::Settings;
 
 class DeviceContract : public ::testing::TestWithParam<const char*> {
  protected:

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "device/headless/HeadlessDevice.h"
+#include "platform/device/DeviceTests.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
 #include "support/VirtualClock.h"
@@ -18,13 +19,7 @@ using platform::DeviceSettings;
 using platform::HeadlessDevice;
 using platform::PixelFormat;
 
-DeviceSettings Settings(int width, int height, int bitsPerPixel) {
-  DeviceSettings settings;
-  settings.width = width;
-  settings.height = height;
-  settings.bitsPerPixel = bitsPerPixel;
-  return settings;
-}
+using device_tests::Settings;
 
 void Put(platform::Device& device, int x, int y, uint32_t value) {
   const int bytes = platform::BytesPerPixel(device.Format());

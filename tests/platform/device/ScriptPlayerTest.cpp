@@ -25,7 +25,7 @@ struct Seen {
   WPARAM wParam;
   LPARAM lParam;
   Millis time;
-  int ticks;             // WM_TIMER messages before it
+  int ticks;             // WM_TIMER messages up to it
   bool tovimarIsThere;   // a window titled "Tovimar" existed then
 };
 
@@ -57,10 +57,11 @@ LRESULT CALLBACK ProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       Note(message, wParam, lParam);
       return 0;
     case WM_TIMER: {
-      std::lock_guard<std::mutex> lock(s_mutex);
-      ++s_ticks;
-      s_seen.push_back({message, wParam, lParam, platform::Now(), s_ticks,
-                        FindWindowW(NULL, u"Tovimar") != NULL});
+      {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        ++s_ticks;
+      }
+      Note(message, wParam, lParam);
       return 0;
     }
     case WM_CLOSE:

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "device/sdl/SdlDevice.h"
-#include "platform/device/DevicePump.h"
+#include "platform/device/DeviceTests.h"
 #include "support/TraceCapture.h"
 #include "support/x11/XServer.h"
 #include "winuser.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the device tests share: a sink that records the device's input, and the window thread's
-// pump, run the way the message wait runs it.
+// What the device tests share: settings of a small screen, a sink that records the device's
+// input, and the window thread's pump, run the way the message wait runs it.
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -8,6 +8,14 @@
 #include "device/Device.h"
 
 namespace device_tests {
+
+inline platform::DeviceSettings Settings(int width, int height, int bitsPerPixel) {
+  platform::DeviceSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.bitsPerPixel = bitsPerPixel;
+  return settings;
+}
 
 class RecordingSink : public platform::InputSink {
  public:
