@@ -121,6 +121,16 @@ class DeviceContract : public ::testing::TestWithParam<const char*> {
 
   bool PumpUntil(const std::function<bool()>& done) { return device_tests::PumpUntil(*m_device, done); }
   void Settle() { device_tests::Settle(*m_device); }
+  // How many times WaitEvents returns before ms have gone by: a few, unless it polls.
+  int WaitsFor(Millis ms) {
+    const Millis deadline = platform::Now() + ms;
+    int returns = 0;
+    while (platform::Now() < deadline) {
+      m_device->WaitEvents(deadline);
+      ++returns;
+    }
+    return returns;
+  }
 
   void Put(int x, int y, uint32_t value) {
     const int bytes = platform::BytesPerPixel(m_device->Format());
@@ -213,13 +223,7 @@ TEST_P(DeviceContract, APresentFromAnotherThreadTakesThePixelsAtOnce) {
 TEST_P(DeviceContract, AWaitWithNothingToDoLastsUntilItsDeadline) {
   if (!Open(Settings(8, 8, 32))) return;
   Settle();
-  const Millis deadline = platform::Now() + 100;
-  int returns = 0;
-  while (platform::Now() < deadline) {
-    m_device->WaitEvents(deadline);
-    ++returns;
-  }
-  EXPECT_LE(returns, 3) << "the wait must sleep, not poll";
+  EXPECT_LE(WaitsFor(100), 3) << "the wait must sleep, not poll";
 }
 
 TEST_P(DeviceContract, WakeEndsTheWaitFromAnotherThread) {
@@ -241,13 +245,7 @@ TEST_P(DeviceContract, AWakeBeforeTheWaitIsNotLostAndWakesInABurstEndOneWait) {
   const Millis deadline = platform::Now() + 20000;
   m_device->WaitEvents(deadline);
   EXPECT_LT(platform::Now(), deadline) << "the wake-up came before the wait";
-  const Millis quiet = platform::Now() + 100;
-  int returns = 0;
-  while (platform::Now() < quiet) {
-    m_device->WaitEvents(quiet);
-    ++returns;
-  }
-  EXPECT_LE(returns, 3) << "a burst of wakes is one wake-up";
+  EXPECT_LE(WaitsFor(100), 3) << "a burst of wakes is one wake-up";
 }
 
 TEST_P(DeviceContract, InputFromOutsideReachesTheSink) {
