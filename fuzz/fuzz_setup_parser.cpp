@@ -1,29 +1,17 @@
 // Feeds arbitrary bytes to the setup-file reader as the contents of setup.txt, read through
 // the same file path the program uses, and checks that the lists it builds are well formed.
-#include <stdlib.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
+#include "FuzzFile.h"
 #include "KwSetupFileParser.h"
-#include "core/Paths.h"
 #include "core/Trace.h"
 
 namespace {
 
-std::string s_folder;
-std::string s_hostPath;
+using fuzzing::Check;
+
+const fuzzing::FuzzFile* s_file = nullptr;
 CString s_devicePath;
-
-void RemoveFolder() {
-  std::remove(s_hostPath.c_str());
-  std::remove(s_folder.c_str());
-}
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 void CheckList(const CArray<CString, const CString&>& list) {
   for (INT_PTR i = 0; i < list.GetSize(); i++) {
@@ -38,20 +26,14 @@ void CheckList(const CArray<CString, const CString&>& list) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Every word outside a section is traced: the records go nowhere, for speed.
   platform::SetTraceSink([](const platform::TraceRecord&) {});
-  char folder[] = "/tmp/fuzz_setup_parser-XXXXXX";
-  if (!mkdtemp(folder)) abort();
-  s_folder = folder;
-  s_hostPath = s_folder + "/setup.txt";
-  atexit(RemoveFolder);
-  s_devicePath = CString(platform::DevicePathFromHost(s_hostPath).c_str());
+  static const fuzzing::FuzzFile file("setup.txt");
+  s_file = &file;
+  s_devicePath = CString(file.DevicePath().c_str());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(s_hostPath.c_str(), "wb");
-  if (!file) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
+  s_file->Write(data, size);
 
   bool ok = false;
   CKwSetupFileParser parser(s_devicePath, &ok);

@@ -7,7 +7,6 @@
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PictureFile.h"
-#include "imaging/PictureLimits.h"
 
 namespace platform {
 namespace {
@@ -26,8 +25,6 @@ class ImagingFactory final : public ComObject<IImagingFactory> {
     if (!ReadPictureFile(fileName, &bytes)) return kFileNotFound;
     JpegHeader header;
     if (!ReadJpegHeader(bytes.data(), bytes.size(), &header)) return E_FAIL;
-    const uint64_t pixels = static_cast<uint64_t>(header.width) * header.height;
-    if (pixels > kMaxPicturePixels) return E_OUTOFMEMORY;
     JpegImage* opened = new (std::nothrow) JpegImage(std::move(bytes), header);
     if (opened == nullptr) return E_OUTOFMEMORY;
     *image = opened;
@@ -43,17 +40,25 @@ class ImagingFactory final : public ComObject<IImagingFactory> {
     if (jpeg == nullptr) return E_INVALIDARG;
     if (format != PixelFormat32bppARGB) return E_INVALIDARG;
     const JpegHeader& header = jpeg->Header();
-    // Only the picture's own size is offered: no scaling.
-    if ((width != 0 && width != static_cast<UINT>(header.width)) ||
-        (height != 0 && height != static_cast<UINT>(header.height))) {
+    // Only the size the picture decodes at is offered: its own, or over the pixel limit the
+    // fraction of it that the decoder chose.
+    if ((width != 0 && width != static_cast<UINT>(header.decodedWidth)) ||
+        (height != 0 && height != static_cast<UINT>(header.decodedHeight))) {
       return E_NOTIMPL;
     }
-    BitmapImage* decoded = BitmapImage::Create(header.width, header.height);
-    if (decoded == nullptr) return E_OUTOFMEMORY;
-    if (!DecodeJpegToBgra(jpeg->Bytes().data(), jpeg->Bytes().size(), header, decoded->Pixels(),
-                          decoded->Stride())) {
-      decoded->Release();
-      return E_FAIL;
+    BitmapImage* decoded = nullptr;
+    bool outOfMemory = false;
+    const bool ok = DecodeJpegToBgra(
+        jpeg->Bytes().data(), jpeg->Bytes().size(), header, [&](size_t* stride) -> uint8_t* {
+          decoded = BitmapImage::Create(header.decodedWidth, header.decodedHeight);
+          outOfMemory = decoded == nullptr;
+          if (outOfMemory) return nullptr;
+          *stride = decoded->Stride();
+          return decoded->Pixels();
+        });
+    if (!ok) {
+      if (decoded != nullptr) decoded->Release();
+      return outOfMemory ? E_OUTOFMEMORY : E_FAIL;
     }
     *bitmap = decoded;
     return S_OK;

@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 
 constexpr int kRate = 22050;
-constexpr int kLengthMs = 150;
 constexpr double kFrequency = 880.0;
 constexpr double kAmplitude = 0.3 * 32767.0;
 constexpr int kFadeSamples = kRate / 200;  // 5 ms in and out, so that it starts without a click
@@ -17,7 +16,7 @@ std::shared_ptr<const AudioClip> MakeTone() {
   clip->name = u"(default sound)";
   clip->sampleRate = kRate;
   clip->channels = 1;
-  const int count = kRate * kLengthMs / 1000;
+  const int count = static_cast<int>(kRate * kDefaultSoundMilliseconds / 1000);
   clip->samples.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const int edge = std::min(i, count - 1 - i);

@@ -1,5 +1,7 @@
 #include "user/DeviceInput.h"
 
+#include <algorithm>
+
 #include "user/ForeignWindow.h"
 #include "user/WindowManager.h"
 
@@ -31,37 +33,46 @@ void QueueStylus(WindowManager& manager, const InputEvent& event) {
                  MAKELPARAM(point.x - origin.x, point.y - origin.y),
                  GetTickCount(),
                  point};
+  item.seq = ++manager.lastInputSeq;
   // Moves are merged while the loop has not taken them, as a real queue does.
   if (message == WM_MOUSEMOVE && !queue->input.empty() &&
       queue->input.back().msg.message == WM_MOUSEMOVE &&
-      queue->input.back().msg.hwnd == target->handle)
+      queue->input.back().msg.hwnd == target->handle) {
     queue->input.back() = item;
-  else
-    queue->input.push_back(item);
-  manager.Wake(*queue);
+    manager.Wake(*queue);
+    return;
+  }
+  manager.QueueInput(*queue, item);
 }
 
 }  // namespace
 
-void WindowManager::RouteKey(InputItem item, bool front) {
+void WindowManager::CallHook(const std::shared_ptr<HookCall>& call) {
   for (const Hook& hook : hooks) {
-    if (hook.serial >= item.hooksBelow) continue;
+    if (hook.serial >= call->hooksBelow) continue;
     ThreadQueue* queue = QueueOf(hook.thread);
     if (!queue) continue;
-    item.forHooks = true;
-    if (front && hook.thread == GetCurrentThreadId())
-      queue->input.push_front(item);
-    else
-      queue->input.push_back(item);
+    queue->hookCalls.push_back(call);
     Wake(*queue);
     return;
   }
-  DeliverKey(item, front);
+  AnswerHookCall(*call, 0);
 }
 
-void WindowManager::DeliverKey(const InputItem& item, bool front) {
-  const bool up = (item.key.flags & LLKHF_UP) != 0;
-  const UINT key = item.key.vkCode;
+void WindowManager::AnswerHookCall(HookCall& call, LRESULT answer) {
+  if (call.givenUp) return;
+  if (!call.callerWait) {
+    if (answer == 0) DeliverKey(call);
+    return;
+  }
+  call.answer = answer;
+  call.answered = true;
+  Notify(*call.callerWait);
+}
+
+void WindowManager::DeliverKey(const HookCall& call) {
+  const bool up = (call.key.flags & LLKHF_UP) != 0;
+  const UINT key = call.key.vkCode;
   for (const HotKey& hotKey : hotKeys) {
     if (hotKey.virtualKey != key || (hotKey.modifiers & kModifierKeys) ||
         (up && !(hotKey.modifiers & MOD_KEYUP)))
@@ -71,7 +82,7 @@ void WindowManager::DeliverKey(const InputItem& item, bool front) {
     if (!queue) continue;
     const UINT modifiers = up ? hotKey.modifiers : hotKey.modifiers & ~UINT{MOD_KEYUP};
     queue->posted.push_back(MSG{hotKey.window, WM_HOTKEY, static_cast<WPARAM>(hotKey.id),
-                                MAKELPARAM(modifiers, key), item.key.time, lastStylus});
+                                MAKELPARAM(modifiers, key), call.key.time, lastStylus});
     Wake(*queue);
     return;
   }
@@ -79,18 +90,23 @@ void WindowManager::DeliverKey(const InputItem& item, bool front) {
   ThreadQueue* queue = target ? QueueOf(target->thread) : nullptr;
   if (!queue) return;
   InputItem ready;
-  const DWORD flags = 1u | ((item.key.scanCode & 0xFFu) << 16) | (up ? 0xC0000000u : 0u);
+  const DWORD flags = 1u | ((call.key.scanCode & 0xFFu) << 16) | (up ? 0xC0000000u : 0u);
   ready.msg = MSG{target->handle,
                   up ? UINT{WM_KEYUP} : UINT{WM_KEYDOWN},
                   key,
                   static_cast<LPARAM>(flags),
-                  item.key.time,
+                  call.key.time,
                   lastStylus};
-  if (front && target->thread == GetCurrentThreadId())
-    queue->input.push_front(ready);
-  else
-    queue->input.push_back(ready);
-  Wake(*queue);
+  ready.seq = call.seq;
+  QueueInput(*queue, ready);
+}
+
+void WindowManager::QueueInput(ThreadQueue& queue, const InputItem& item) {
+  // A key that waited for its hooks goes ahead of the events that came after it.
+  auto later = std::find_if(queue.input.begin(), queue.input.end(),
+                            [&](const InputItem& queued) { return queued.seq > item.seq; });
+  queue.input.insert(later, item);
+  Wake(queue);
 }
 
 void QueueDeviceInput(const InputEvent& event) {
@@ -101,10 +117,11 @@ void QueueDeviceInput(const InputEvent& event) {
     return;
   }
   const bool up = event.kind == InputEvent::Kind::KeyUp;
-  InputItem item;
-  item.key = KBDLLHOOKSTRUCT{event.virtualKey, 0, up ? LLKHF_UP : 0u, GetTickCount(), 0};
-  item.keyMessage = up ? WM_KEYUP : WM_KEYDOWN;
-  manager.RouteKey(item, false);
+  auto call = std::make_shared<HookCall>();
+  call->key = KBDLLHOOKSTRUCT{event.virtualKey, 0, up ? LLKHF_UP : 0u, GetTickCount(), 0};
+  call->keyMessage = up ? WM_KEYUP : WM_KEYDOWN;
+  call->seq = ++manager.lastInputSeq;
+  manager.CallHook(call);
 }
 
 void ConnectDeviceInput() {

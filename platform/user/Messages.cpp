@@ -34,10 +34,9 @@ bool TakeFrom(const WindowManager& manager, std::deque<MSG>& queue, const Filter
   return false;
 }
 
-// Ready input ahead of the first key that still has hooks to pass.
 bool TakeInput(const WindowManager& manager, ThreadQueue& queue, const Filter& filter, bool remove,
                MSG* out) {
-  for (auto item = queue.input.begin(); item != queue.input.end() && !item->forHooks; ++item) {
+  for (auto item = queue.input.begin(); item != queue.input.end(); ++item) {
     if (!filter.Matches(manager, item->msg)) continue;
     *out = item->msg;
     if (remove) queue.input.erase(item);
@@ -58,13 +57,16 @@ bool TakePaint(const WindowManager& manager, DWORD thread, const Filter& filter,
   return false;
 }
 
+// The WM_TIMER a timer gives when it is due, as the filter sees it.
+MSG TimerMessage(const Timer& timer) { return MSG{timer.window, WM_TIMER, timer.id, 0, 0, {}}; }
+
 bool TakeTimer(WindowManager& manager, DWORD thread, const Filter& filter, bool remove, MSG* out) {
   const Millis now = Now();
   Timer* due = nullptr;
   for (Timer& timer : manager.timers) {
     if (timer.thread != thread || timer.due > now) continue;
-    const MSG msg{timer.window, WM_TIMER, timer.id, 0, 0, {}};
-    if (filter.Matches(manager, msg) && (!due || timer.due < due->due)) due = &timer;
+    if (filter.Matches(manager, TimerMessage(timer)) && (!due || timer.due < due->due))
+      due = &timer;
   }
   if (!due) return false;
   const LPARAM proc =
@@ -78,31 +80,17 @@ bool TakeTimer(WindowManager& manager, DWORD thread, const Filter& filter, bool 
   return true;
 }
 
-Millis NextTimerDue(const WindowManager& manager, DWORD thread) {
+// When the next timer falls due that the filter lets through. A timer the filter leaves out
+// must not wake the wait: it would stay due, and the wait would never sleep again.
+Millis NextTimerDue(const WindowManager& manager, DWORD thread, const Filter& filter) {
   Millis next = kForever;
   for (const Timer& timer : manager.timers)
-    if (timer.thread == thread) next = std::min(next, timer.due);
+    if (timer.thread == thread && filter.Matches(manager, TimerMessage(timer)))
+      next = std::min(next, timer.due);
   return next;
 }
 
-// Calls the hook the key event waits for, on this thread, and sends the event on unless the
-// hook swallowed it.
-void RunHook(WindowManager& manager, std::unique_lock<std::mutex>& lock, InputItem item) {
-  const auto hook = std::find_if(manager.hooks.begin(), manager.hooks.end(),
-                                 [&](const Hook& h) { return h.serial < item.hooksBelow; });
-  if (hook == manager.hooks.end() || hook->thread != GetCurrentThreadId()) {
-    manager.RouteKey(item, true);
-    return;
-  }
-  const HOOKPROC proc = hook->proc;
-  item.hooksBelow = hook->serial;
-  lock.unlock();
-  KBDLLHOOKSTRUCT key = item.key;
-  const LRESULT result = proc(HC_ACTION, item.keyMessage, reinterpret_cast<LPARAM>(&key));
-  lock.lock();
-  if (result == 0) manager.RouteKey(item, true);
-}
-
+// Calls the window procedure of the message sent first, and hands the sender its answer.
 void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
   std::shared_ptr<SentMessage> sent = queue.sent.front();
   queue.sent.pop_front();
@@ -114,7 +102,38 @@ void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
   Notify(*sent->senderWait);
 }
 
+// The one place where GetMessage and PeekMessage sleep: until something for the thread
+// changes (a message, a call, input, a paint, a timer set or killed) or the clock reaches
+// until.
+void WaitForChange(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, Millis until) {
+  const uint64_t seen = queue.changes;
+  WaitUntil(lock, queue.wait, until, [&] { return queue.changes != seen; });
+}
+
 }  // namespace
+
+bool ServeCall(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
+  if (!queue.sent.empty()) {
+    ServeSent(lock, queue);
+    return true;
+  }
+  if (!queue.hookCalls.empty()) {
+    ServeHookCall(lock, queue);
+    return true;
+  }
+  return false;
+}
+
+bool WaitServing(std::unique_lock<std::mutex>& lock, ThreadQueue& own, const bool& done,
+                 Millis deadline) {
+  while (!done) {
+    if (ServeCall(lock, own)) continue;
+    if (Now() >= deadline) return false;
+    WaitUntil(lock, own.wait, deadline,
+              [&] { return done || !own.sent.empty() || !own.hookCalls.empty(); });
+  }
+  return true;
+}
 
 bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove,
                  Millis deadline) {
@@ -123,31 +142,21 @@ bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool rem
   std::unique_lock<std::mutex> lock(manager.mutex);
   ThreadQueue& queue = manager.CurrentQueue();
   for (;;) {
-    if (!queue.sent.empty()) {
-      ServeSent(lock, queue);
-      continue;
-    }
+    if (ServeCall(lock, queue)) continue;
     if (TakeFrom(manager, queue.notifications, filter, remove, out)) return true;
     if (TakeFrom(manager, queue.posted, filter, remove, out)) return true;
-    if (!queue.input.empty() && queue.input.front().forHooks) {
-      InputItem item = queue.input.front();
-      queue.input.pop_front();
-      RunHook(manager, lock, item);
-      continue;
-    }
     if (TakeInput(manager, queue, filter, remove, out)) return true;
-    const MSG quit{NULL, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), {}};
-    if (queue.quit && filter.Matches(manager, quit)) {
-      *out = quit;
+    // WM_QUIT comes whatever the filter asks for, as on Windows.
+    if (queue.quit) {
+      *out = MSG{NULL, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), {}};
       if (remove) queue.quit = false;
       return true;
     }
     if (TakePaint(manager, queue.thread, filter, out)) return true;
     if (TakeTimer(manager, queue.thread, filter, remove, out)) return true;
     if (Now() >= deadline) return false;
-    const uint64_t seen = queue.changes;
-    WaitUntil(lock, queue.wait, std::min(deadline, NextTimerDue(manager, queue.thread)),
-              [&] { return queue.changes != seen; });
+    // Nothing here may be taken now: the next timer the filter lets through is later.
+    WaitForChange(lock, queue, std::min(deadline, NextTimerDue(manager, queue.thread, filter)));
   }
 }
 
@@ -192,16 +201,7 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   *sent = platform::SentMessage{handle, message, wParam, lParam, 0, false, &own.wait};
   target->sent.push_back(sent);
   manager.Wake(*target);
-  // Serving what is sent to this thread meanwhile, two threads that send to each other
-  // cannot wait for each other for ever.
-  while (!sent->done) {
-    if (!own.sent.empty()) {
-      platform::ServeSent(lock, own);
-      continue;
-    }
-    platform::WaitUntil(lock, own.wait, platform::kForever,
-                        [&] { return sent->done || !own.sent.empty(); });
-  }
+  platform::WaitServing(lock, own, sent->done, platform::kForever);
   return sent->result;
 }
 
@@ -222,7 +222,7 @@ BOOL PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
              : FALSE;
 }
 
-// Character keys give WM_CHAR, which comes next.
+// Character keys give WM_CHAR, posted behind what was posted before, as on Windows.
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return FALSE;
   const WPARAM key = msg->wParam;
@@ -236,7 +236,7 @@ BOOL TranslateMessage(const MSG* msg) {
   WindowManager& manager = platform::Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
   platform::ThreadQueue& queue = manager.CurrentQueue();
-  queue.posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
+  queue.posted.push_back(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
   manager.Wake(queue);
   return TRUE;
 }

@@ -77,6 +77,7 @@ void ResetWindowManager() {
   manager.taskBar = manager.sipButton = NULL;
   ThreadQueue& queue = manager.CurrentQueue();
   queue.sent.clear();
+  queue.hookCalls.clear();
   queue.notifications.clear();
   queue.posted.clear();
   queue.input.clear();

@@ -14,11 +14,15 @@ bool SameTimer(const Timer& timer, HWND window, UINT_PTR id, DWORD thread) {
 UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc, TIMERPROC32 proc32) {
   WindowManager& manager = Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  DWORD thread = GetCurrentThreadId();
+  const DWORD thread = GetCurrentThreadId();
   if (window) {
     const Window* owner = manager.FindOrFail(window);
     if (!owner) return 0;
-    thread = owner->thread;
+    // The window's own thread gets its WM_TIMER: no other thread may set one for it.
+    if (owner->thread != thread) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return 0;
+    }
   } else {
     manager.CurrentQueue();
   }

@@ -311,6 +311,9 @@ void WindowManager::ThreadEnded(DWORD thread) {
   if (found == queues.end()) return;
   ThreadQueue& queue = *found->second;
   queue.alive = false;
+  // Calls that waited for the thread's hooks go on to the hooks below them.
+  const std::deque<std::shared_ptr<HookCall>> hookCalls = std::move(queue.hookCalls);
+  for (const auto& call : hookCalls) CallHook(call);
   for (const auto& sent : queue.sent) {
     sent->done = true;
     Notify(*sent->senderWait);

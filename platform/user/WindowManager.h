@@ -64,20 +64,35 @@ struct SentMessage {
   WaitQueue* senderWait = nullptr;
 };
 
-// An input event for a thread: a window message ready for its window, or a key event on its
-// way through the hooks (the next hook to call is the newest below hooksBelow).
+// A window message of the device's input, ready for its window. seq is its place among the
+// device's events: a thread's input is kept in that order.
 struct InputItem {
   MSG msg{};
-  bool forHooks = false;
+  uint64_t seq = 0;
+};
+
+// A call of a low-level keyboard hook, made on the thread that installed it ahead of that
+// thread's posted messages: the newest hook below hooksBelow is called. The device's own call
+// for a key event (no caller) decides where the key goes: an answer other than 0 swallows it,
+// 0 sends it on to its window, in its place (seq) among the device's input. A call that
+// CallNextHookEx makes for a hook of another thread has a caller waiting for the answer.
+struct HookCall {
+  int code = HC_ACTION;
   UINT keyMessage = 0;  // WM_KEYDOWN or WM_KEYUP
   KBDLLHOOKSTRUCT key{};
+  uint64_t seq = 0;
   uint64_t hooksBelow = UINT64_MAX;
+  WaitQueue* callerWait = nullptr;  // the waiting caller's; none for the device's call
+  bool givenUp = false;             // the caller waits no longer: the call is not made
+  bool answered = false;
+  LRESULT answer = 0;
 };
 
 struct ThreadQueue {
   DWORD thread = 0;
   bool alive = true;
   std::deque<std::shared_ptr<SentMessage>> sent;
+  std::deque<std::shared_ptr<HookCall>> hookCalls;
   std::deque<MSG> notifications;
   std::deque<MSG> posted;
   std::deque<InputItem> input;
@@ -97,6 +112,10 @@ struct Timer {
   TIMERPROC32 proc32 = nullptr;
   Millis due = 0;
 };
+
+// How long CallNextHookEx waits for a hook on another thread to answer before it gives the
+// call up and answers 0 (Windows allows low-level hooks at most a second).
+constexpr Millis kLowLevelHookTimeout = 1000;
 
 struct Hook {
   HHOOK handle = NULL;
@@ -144,6 +163,7 @@ class WindowManager {
   uintptr_t lastHookHandle = 0;
   std::vector<HotKey> hotKeys;
   POINT lastStylus{};
+  uint64_t lastInputSeq = 0;
   // Sees every posted message (tests).
   std::function<void(const MSG&)> postObserver;
 
@@ -202,10 +222,16 @@ class WindowManager {
   // The window keys go to: the focus window inside the foreground window, else the
   // foreground window.
   HWND KeyTarget() const;
-  // Sends a key event on to the next hook, or to its window when no hook is left; front
-  // puts it ahead of the calling thread's other input (it was taken from there).
-  void RouteKey(InputItem item, bool front);
-  void DeliverKey(const InputItem& item, bool front);
+  // Queues the call for the thread of the newest hook below call->hooksBelow; with no such
+  // hook left, answers it with 0.
+  void CallHook(const std::shared_ptr<HookCall>& call);
+  // Hands the caller its answer, or for the device's call sends the key on unless swallowed.
+  void AnswerHookCall(HookCall& call, LRESULT answer);
+  // A key event past the hooks: a hot key's WM_HOTKEY, else the key message for the window
+  // that takes keys, in its place among that thread's input.
+  void DeliverKey(const HookCall& call);
+  // Puts item into the thread's input in the order of the device's events.
+  void QueueInput(ThreadQueue& queue, const InputItem& item);
 };
 
 WindowManager& Manager();

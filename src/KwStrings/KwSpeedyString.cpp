@@ -50,6 +50,12 @@ void CKwSpeedyString::Assign(const char* text) {
   const size_t length = strlen(text);
   const int n = length > static_cast<size_t>(INT_MAX - kSlack - 1) ? INT_MAX - kSlack - 1
                                                                       : static_cast<int>(length);
+  // A text inside this very buffer would be emptied by Reserve: it is copied first.
+  std::string own;
+  if (Holds(text)) {
+    own.assign(text, n);
+    text = own.c_str();
+  }
   Reserve(n);
   m_nLength = Min(n, m_nCapacity);
   memcpy(m_pData, text, m_nLength);
@@ -120,22 +126,21 @@ void CKwSpeedyString::UpdateLength() {
 
 void CKwSpeedyString::Append(const char* bytes, int n) {
   ASSERT(n >= 0 && (bytes != NULL || n == 0));
-  if (n <= 0 || bytes == NULL) return;
+  if (n < 0 || (bytes == NULL && n > 0)) return;
   if (n > INT_MAX - kSlack - 1 - m_nLength) n = INT_MAX - kSlack - 1 - m_nLength;
   // Bytes of this very buffer would move with its growth: they are copied first.
-  const uintptr_t at = reinterpret_cast<uintptr_t>(bytes);
-  const uintptr_t start = reinterpret_cast<uintptr_t>(m_pData);
   std::string own;
-  if (at >= start && at <= start + m_nCapacity) {
+  if (Holds(bytes)) {
     own.assign(bytes, n);
     bytes = own.data();
   }
+  // Reaching the capacity is reported and grows the buffer, even with nothing to append.
   if (m_nLength + n >= m_nCapacity) {
     ASSERT(m_nLength + n < m_nCapacity);
     Grow(m_nLength + n + kSlack);
   }
   n = Min(n, m_nCapacity - m_nLength);
-  memcpy(m_pData + m_nLength, bytes, n);
+  if (n > 0) memcpy(m_pData + m_nLength, bytes, n);
   m_nLength += n;
   m_pData[m_nLength] = 0;
 }
@@ -165,6 +170,12 @@ void CKwSpeedyString::Split(char ch, CKwSpeedyString& left, CKwSpeedyString& rig
   right.m_nLength = Min(static_cast<int>(rightText.size()), right.m_nCapacity);
   memcpy(right.m_pData, rightText.data(), right.m_nLength);
   right.m_pData[right.m_nLength] = 0;
+}
+
+bool CKwSpeedyString::Holds(const char* bytes) const {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(bytes);
+  const uintptr_t start = reinterpret_cast<uintptr_t>(m_pData);
+  return at >= start && at <= start + m_nCapacity;
 }
 
 char* CKwSpeedyString::ClampedCursor() {

@@ -42,6 +42,8 @@ class CKwSpeedyString {
 
  private:
   void Construct(int n);
+  // bytes points into this object's buffer.
+  bool Holds(const char* bytes) const;
   // The end of the text; a cursor left past it by a shortening is brought back to it.
   char* ClampedCursor();
 };

@@ -52,6 +52,10 @@ class SurfacePixels {
     }
     ASSERT_EQ(DD_OK, surface->Unlock(nullptr));
   }
+  // A COLORREF (0x00BBGGRR) as the pixel it gives, 0x00RRGGBB.
+  static uint32_t Rgb(COLORREF colour) {
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+  }
   // What the screen shows at (x, y), 0x00RRGGBB.
   static uint32_t Shown(int x, int y) {
     const auto& device = platform::GetDevice();

@@ -29,4 +29,15 @@ class TraceCapture {
   platform::TraceSink m_previous;
 };
 
+// Traces and assertions exist in debug builds only; what a test expects of them follows.
+#ifdef _DEBUG
+inline constexpr bool kTracesOn = true;
+#else
+inline constexpr bool kTracesOn = false;
+#endif
+inline std::vector<std::string> Traced(std::vector<std::string> lines) {
+  return kTracesOn ? lines : std::vector<std::string>{};
+}
+inline int Asserted(int count) { return kTracesOn ? count : 0; }
+
 }  // namespace testing_support

@@ -11,7 +11,8 @@
 
 // A NULL name (or SND_PURGE) stops the sound that plays. Otherwise the file is played,
 // cutting the sound that plays (unless SND_NOSTOP, which then fails); a file that is
-// missing or cannot be decoded plays the default sound unless SND_NODEFAULT. Without
-// SND_ASYNC the call returns when the sound has ended. FALSE when nothing was played.
+// missing or cannot be decoded plays the default sound, a tone of 150 ms, unless
+// SND_NODEFAULT. Without SND_ASYNC the call returns when the sound has ended. FALSE when
+// nothing was played.
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
 #define PlaySound PlaySoundW

@@ -2,16 +2,28 @@
 #include <imaging.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "imaging/ComObject.h"
+#include "platform/imaging/HostileJpeg.h"
 #include "support/TempFolder.h"
 #include "support/jpeg/JpegWriter.h"
 
 namespace {
 
+using testing_support::CmykJpeg;
+using testing_support::EncodeCameraJpeg;
 using testing_support::EncodeJpeg;
+using testing_support::MinimalJpeg;
+using testing_support::MakeArithmetic;
+using testing_support::MakeProgressive;
+using testing_support::PngSignature;
+using testing_support::RepeatLastScan;
 using testing_support::TempFolder;
+using testing_support::WithExif;
+using testing_support::WithFrameDimensions;
 
 // Four flat quadrants: red, green, blue, white.
 uint32_t Quadrants(int x, int y, int width, int height) {
@@ -38,23 +50,49 @@ class ImagingTest : public ::testing::Test {
     return factory;
   }
 
+  struct Loaded {
+    HRESULT opened = E_FAIL;
+    HRESULT decoded = E_FAIL;  // when it opened
+    SIZE size{};               // when it decoded
+    // BGRA words at the top left, top right, bottom left and bottom right
+    std::vector<uint32_t> corners;
+  };
+
   // The result of opening the file and, when that worked, of decoding it.
-  std::pair<HRESULT, HRESULT> Load(const std::u16string& path) {
+  Loaded Load(const std::u16string& path) {
+    Loaded loaded;
     IImagingFactory* factory = Factory();
     IImage* image = nullptr;
-    const HRESULT opened = factory->CreateImageFromFile(path.c_str(), &image);
-    HRESULT decoded = E_FAIL;
-    if (SUCCEEDED(opened)) {
+    loaded.opened = factory->CreateImageFromFile(path.c_str(), &image);
+    if (SUCCEEDED(loaded.opened)) {
       IBitmapImage* bitmap = nullptr;
-      decoded = factory->CreateBitmapFromImage(image, 0, 0, PixelFormat32bppARGB,
-                                               InterpolationHintDefault, &bitmap);
-      if (SUCCEEDED(decoded)) bitmap->Release();
+      loaded.decoded = factory->CreateBitmapFromImage(image, 0, 0, PixelFormat32bppARGB,
+                                                      InterpolationHintDefault, &bitmap);
+      if (SUCCEEDED(loaded.decoded)) {
+        EXPECT_EQ(S_OK, bitmap->GetSize(&loaded.size));
+        BitmapData data{};
+        EXPECT_EQ(S_OK, bitmap->LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data));
+        for (const auto& [x, y] : {std::pair<LONG, LONG>{0, 0},
+                                   {loaded.size.cx - 1, 0},
+                                   {0, loaded.size.cy - 1},
+                                   {loaded.size.cx - 1, loaded.size.cy - 1}}) {
+          uint32_t word;
+          std::memcpy(&word, static_cast<const uint8_t*>(data.Scan0) + y * data.Stride + 4 * x, 4);
+          loaded.corners.push_back(word);
+        }
+        EXPECT_EQ(S_OK, bitmap->UnlockBits(&data));
+        bitmap->Release();
+      }
       image->Release();
     } else {
       EXPECT_EQ(nullptr, image);
     }
     factory->Release();
-    return {opened, decoded};
+    return loaded;
+  }
+  Loaded Load(const std::string& name, const std::string& bytes) {
+    m_folder.Write(name, bytes);
+    return Load(m_folder.DevicePath(name));
   }
 
   TempFolder m_folder;
@@ -204,11 +242,157 @@ TEST_F(ImagingTest, BadFilesFailToLoad) {
                         Case{"text.jpg", false}, Case{"header.jpg", false}, Case{"huge.jpg", false},
                         Case{"folder.jpg", false}, Case{"cut.jpg", true}}) {
     SCOPED_TRACE(c.name);
-    const auto [opened, decoded] = Load(m_folder.DevicePath(c.name));
-    EXPECT_EQ(c.opens, SUCCEEDED(opened));
-    EXPECT_FALSE(SUCCEEDED(decoded));
+    const Loaded loaded = Load(m_folder.DevicePath(c.name));
+    EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
+    EXPECT_FALSE(SUCCEEDED(loaded.decoded));
   }
-  EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("good.jpg")).second));
+  EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("good.jpg")).decoded));
+}
+
+TEST_F(ImagingTest, KindsOfFilesFromPhonesAndEditors) {
+  const std::string photo = EncodeCameraJpeg(64, 48, [](int x, int y) {
+    return static_cast<uint32_t>(x * 0x030000 + y * 0x000500 + 0x40);
+  });
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  for (const Case& c : {Case{"exif", WithExif(photo), true},
+                        Case{"progressive", MakeProgressive(photo), true},
+                        Case{"arithmetic coding", MakeArithmetic(photo), true},
+                        Case{"grey progressive", MakeProgressive(MinimalJpeg(40, 30)), true},
+                        // Colours of print: not offered.
+                        Case{"cmyk", CmykJpeg(16, 16), false},
+                        Case{"png", PngSignature(), false}}) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = Load("picture.jpg", c.bytes);
+    EXPECT_EQ(c.loads, SUCCEEDED(loaded.opened) && SUCCEEDED(loaded.decoded));
+  }
+}
+
+TEST_F(ImagingTest, ProgressiveFilesOfTooManyScansFailLikeBrokenOnes) {
+  const std::string camera = MakeProgressive(EncodeCameraJpeg(
+      1600, 1200, [](int x, int y) { return static_cast<uint32_t>((x ^ y) * 0x010101); }));
+  // Flat, so that a repeated scan decodes as the first one did.
+  const std::string small = MakeProgressive(MinimalJpeg(64, 48, 3));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  // libjpeg's progression for colour is 10 scans; 100 are allowed.
+  for (const Case& c : {Case{"a camera's 10 scans", camera, true},
+                        Case{"100 scans", RepeatLastScan(small, 90), true},
+                        Case{"101 scans", RepeatLastScan(small, 91), false},
+                        Case{"2010 scans", RepeatLastScan(small, 2000), false}}) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = Load("scans.jpg", c.bytes);
+    EXPECT_TRUE(SUCCEEDED(loaded.opened));
+    EXPECT_EQ(c.loads, SUCCEEDED(loaded.decoded));
+  }
+}
+
+TEST_F(ImagingTest, DecodeWorkIsBoundedOverAllScans) {
+  // 4096 x 4096 grey is 262,144 blocks a scan; 32 scans of them reach the bound of 8 Mi
+  // blocks decoded.
+  const std::string grey = MakeProgressive(MinimalJpeg(4096, 4096));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    bool loads;
+  };
+  for (const Case& c : {
+           Case{"32 scans of the whole picture", RepeatLastScan(grey, 26), true, true},
+           Case{"33 scans", RepeatLastScan(grey, 27), true, false},
+           // 3 x 2048 x 1280 blocks; it decodes at 1/4 of its size.
+           Case{"7.5 Mi blocks in one scan", MinimalJpeg(16384, 10240, 3), true, true},
+           // 3 x 2048 x 1536 blocks, though 1/4 of its size would be in bounds.
+           Case{"9 Mi blocks in one scan", MinimalJpeg(16384, 12288, 3), false, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = Load("work.jpg", c.bytes);
+    EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
+    EXPECT_EQ(c.loads, SUCCEEDED(loaded.decoded));
+  }
+}
+
+TEST_F(ImagingTest, LargePicturesDecodeAtTheLargestScaleThatFits) {
+  constexpr uint32_t kGrey = 0xFF808080;  // flat pictures are mid-grey
+  struct Case {
+    int width;
+    int height;
+    int components;
+    LONG decodedWidth;  // 0: fails to open
+    LONG decodedHeight;
+  };
+  for (const Case& c : {Case{4096, 4096, 1, 4096, 4096}, Case{4097, 4096, 1, 2049, 2048},
+                        Case{6000, 8000, 3, 3000, 4000}, Case{8192, 8192, 1, 4096, 4096},
+                        Case{8193, 8192, 1, 2049, 2048}, Case{16385, 16384, 1, 2049, 2048},
+                        Case{16384, 32768, 1, 2048, 4096}, Case{32769, 32768, 1, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const Loaded loaded = Load("large.jpg", MinimalJpeg(c.width, c.height, c.components));
+    ASSERT_EQ(c.decodedWidth != 0, SUCCEEDED(loaded.opened));
+    if (c.decodedWidth == 0) continue;
+    ASSERT_EQ(S_OK, loaded.decoded);
+    EXPECT_EQ(c.decodedWidth, loaded.size.cx);
+    EXPECT_EQ(c.decodedHeight, loaded.size.cy);
+    EXPECT_EQ(std::vector<uint32_t>(4, kGrey), loaded.corners);
+  }
+}
+
+TEST_F(ImagingTest, ALargePhotographKeepsItsPictureAtHalfSize) {
+  const Loaded loaded = Load("photo.jpg", EncodeJpeg(4098, 4096, [](int x, int y) {
+                               return Quadrants(x, y, 4098, 4096);
+                             }));
+  ASSERT_EQ(S_OK, loaded.decoded);
+  EXPECT_EQ(2049, loaded.size.cx);
+  EXPECT_EQ(2048, loaded.size.cy);
+  ASSERT_EQ(4u, loaded.corners.size());
+  for (int corner = 0; corner < 4; ++corner) {
+    SCOPED_TRACE(corner);
+    const uint32_t expected = 0xFF000000 | Quadrants(corner % 2 ? 4097 : 0, corner / 2 ? 4095 : 0,
+                                                     4098, 4096);
+    for (int shift : {0, 8, 16}) {
+      EXPECT_NEAR(static_cast<int>((expected >> shift) & 0xFF),
+                  static_cast<int>((loaded.corners[static_cast<size_t>(corner)] >> shift) & 0xFF),
+                  4);
+    }
+  }
+}
+
+TEST_F(ImagingTest, HugeHeadersWithoutTheirDataFailAtOnce) {
+  const std::string small = EncodeJpeg(128, 96, [](int x, int y) {
+    return static_cast<uint32_t>(x * 0x020000 + y);
+  });
+  const std::string arithmetic = MakeArithmetic(MinimalJpeg(4104, 4096));
+  // 4104 x 4096 grey needs 2 bits for each of its 513 x 512 blocks.
+  constexpr size_t kNeeded = 513 * 512 / 4;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+  };
+  for (const Case& c : {
+           Case{"5000 x 4000 on the data of 128 x 96", WithFrameDimensions(small, 5000, 4000),
+                false},
+           Case{"65500 x 65500", WithFrameDimensions(small, 65500, 65500), false},
+           Case{"half its data", MinimalJpeg(4104, 4096, 1, kNeeded / 2), false},
+           Case{"no data", MinimalJpeg(30000, 20000, 3, 0), false},
+           // A progressive file is read whole before the picture's memory is taken.
+           Case{"progressive 5000 x 4000 on the data of 128 x 96",
+                WithFrameDimensions(MakeProgressive(small), 5000, 4000), true},
+           // Arithmetic coding can take next to nothing for a block: it is found out when the
+           // data ends.
+           Case{"arithmetic, cut short", arithmetic.substr(0, arithmetic.size() - 4), true},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = Load("huge.jpg", c.bytes);
+    EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
+    EXPECT_FALSE(SUCCEEDED(loaded.decoded));
+  }
+  EXPECT_EQ(S_OK, Load("enough.jpg", MinimalJpeg(4104, 4096, 1, kNeeded)).decoded);
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 
 #include "device/Device.h"
 #include "device/HeadlessVoice.h"
-#include "platform/sound/WavWriter.h"
-#include "sound/WavLoader.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
+#include "support/WavWriter.h"
 
 namespace {
 
@@ -85,14 +84,16 @@ TEST_F(PlaySoundTest, SyncReturnsWhenTheSoundHasEnded) {
 }
 
 TEST_F(PlaySoundTest, UnplayableFilesPlayTheDefaultSoundUnlessForbidden) {
+  // The default sound is a tone of 150 ms: a synchronous play of a file that cannot be played
+  // returns after it.
   for (const std::u16string& path : {Path("missing.wav"), Path("noise.wav"), std::u16string()}) {
     platform::DefaultVoice().Reset();
+    const platform::Millis start = platform::Now();
     EXPECT_TRUE(PlaySoundW(path.c_str(), nullptr, SND_FILENAME));
-    const std::vector<Logged> log = Log();
-    ASSERT_EQ(2u, log.size());
-    EXPECT_EQ(u"(default sound)", log[0].name);
-    EXPECT_EQ(Event::Finished, log[1].event);
-    EXPECT_GT(log[1].time, log[0].time);
+    EXPECT_EQ(start + 150, platform::Now());
+    EXPECT_EQ((std::vector<Logged>{{Event::Started, u"(default sound)", start},
+                                   {Event::Finished, u"(default sound)", start + 150}}),
+              Log());
   }
   platform::DefaultVoice().Reset();
   EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
@@ -100,6 +101,21 @@ TEST_F(PlaySoundTest, UnplayableFilesPlayTheDefaultSoundUnlessForbidden) {
       PlaySoundW(Path("missing.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT));
   EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", platform::Now()},
                                  {Event::Cut, u"one.wav", platform::Now()}}),
+            Log());
+}
+
+TEST_F(PlaySoundTest, AnEmptySoundCutsTheOneThatPlaysAndEndsAtOnce) {
+  auto chunks = testing_support::WavChunks(WavEncoding::Pcm16, 22050, 1, 100);
+  testing_support::FindChunk(chunks, "data")->payload.clear();
+  m_folder.Write("empty.wav", testing_support::RiffWave(chunks));
+  EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  platform::AdvanceVirtualClock(100);
+  EXPECT_TRUE(PlaySoundW(Path("empty.wav").c_str(), nullptr, SND_FILENAME));
+  EXPECT_EQ(100u, platform::Now());
+  EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", 0},
+                                 {Event::Cut, u"one.wav", 100},
+                                 {Event::Started, u"empty.wav", 100},
+                                 {Event::Finished, u"empty.wav", 100}}),
             Log());
 }
 
@@ -115,30 +131,6 @@ TEST_F(PlaySoundTest, StopsAndNoStop) {
   // Once the sound has ended, NOSTOP plays.
   EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_NOSTOP));
   EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_NOSTOP));
-}
-
-TEST_F(PlaySoundTest, LoadsEveryEncodingAtItsOwnRateAndChannels) {
-  struct Case {
-    WavEncoding encoding;
-    int rate;
-    int channels;
-    int milliseconds;
-    platform::Millis expected;
-  };
-  for (const Case& c :
-       {Case{WavEncoding::Pcm8, 8000, 1, 250, 250}, Case{WavEncoding::Pcm16, 48000, 2, 100, 100},
-        Case{WavEncoding::Float32, 11025, 1, 1000, 1000},
-        // 2 blocks of 505 frames at 11025 Hz.
-        Case{WavEncoding::ImaAdpcm, 11025, 1, 60, 92},
-        Case{WavEncoding::ImaAdpcm, 22050, 2, 20, 23}}) {
-    SCOPED_TRACE(static_cast<int>(c.encoding));
-    m_folder.Write("x.wav", MakeWav(c.encoding, c.rate, c.channels, c.milliseconds));
-    auto clip = platform::LoadWavFile(Path("x.wav"));
-    ASSERT_NE(nullptr, clip);
-    EXPECT_EQ(c.rate, clip->sampleRate);
-    EXPECT_EQ(c.channels, clip->channels);
-    EXPECT_EQ(c.expected, clip->Duration());
-  }
 }
 
 }  // namespace

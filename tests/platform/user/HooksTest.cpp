@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Modules.h"
@@ -8,6 +11,7 @@
 #include "platform/user/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
+#include "user/WindowManager.h"
 
 namespace {
 
@@ -123,6 +127,167 @@ TEST_F(Hooks, AHotKeyComesAsWmHotKeyUntilTheShellFreesIt) {
   EXPECT_EQ(MessageNumbers(ReceivedBy(window, {WM_KEYDOWN})), (std::vector<UINT>{WM_KEYDOWN}));
   DestroyWindow(window);
   DestroyWindow(other);
+}
+
+// The number of WM_USER messages the window had when the hook was called.
+std::vector<size_t> g_postedBeforeHook;
+HWND g_hookedWindow = NULL;
+
+LRESULT CALLBACK CountingPosted(int code, WPARAM message, LPARAM info) {
+  g_postedBeforeHook.push_back(ReceivedBy(g_hookedWindow, {WM_USER}).size());
+  return CallNextHookEx(NULL, code, message, info);
+}
+
+TEST_F(Hooks, HooksAreCalledAheadOfPostedMessagesAndKeysKeepTheirPlaceInTheInput) {
+  g_postedBeforeHook.clear();
+  g_hookedWindow = MakeRecorder(u"W", RECT{0, 100, 100, 200});
+  platform::RunUntilIdle();
+  const HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, CountingPosted, NULL, 0);
+  ClearReceived();
+  PostMessageW(g_hookedWindow, WM_USER, 0, 0);
+  platform::InjectStylusDown(10, 110);
+  platform::InjectKey('F', true);
+  platform::InjectStylusUp(10, 110);
+  platform::RunUntilIdle();
+  EXPECT_EQ(g_postedBeforeHook, std::vector<size_t>{0}) << "the hook ran before WM_USER came";
+  EXPECT_EQ(MessageNumbers(
+                ReceivedBy(g_hookedWindow, {WM_USER, WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONUP})),
+            (std::vector<UINT>{WM_USER, WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONUP}));
+  UnhookWindowsHookEx(hook);
+  DestroyWindow(g_hookedWindow);
+}
+
+LRESULT CALLBACK PassingOnThenSwallowing(int code, WPARAM message, LPARAM info) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(info);
+  g_seen.push_back(Seen{"calling next", message, key->vkCode, key->flags, GetCurrentThreadId()});
+  CallNextHookEx(NULL, code, message, info);
+  return 1;
+}
+
+LRESULT CALLBACK NotCallingNext(int, WPARAM message, LPARAM info) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(info);
+  g_seen.push_back(
+      Seen{"not calling next", message, key->vkCode, key->flags, GetCurrentThreadId()});
+  return 0;
+}
+
+TEST_F(Hooks, TheChainGoesOnThroughCallNextHookExAndTheFirstHookDecides) {
+  struct Case {
+    std::vector<HOOKPROC> hooks;  // oldest first
+    std::vector<std::string> seen;
+    bool keyReachesWindow;
+  };
+  const Case cases[] = {
+      {{Swallowing, PassingOn, PassingOnThenSwallowing},
+       {"calling next", "passing", "swallowing"},
+       false},
+      {{Swallowing, NotCallingNext}, {"not calling next"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen.front());
+    g_seen.clear();
+    const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+    std::vector<HHOOK> hooks;
+    for (HOOKPROC proc : c.hooks) hooks.push_back(SetWindowsHookExW(WH_KEYBOARD_LL, proc, NULL, 0));
+    ClearReceived();
+    platform::InjectKey('C', true);
+    platform::RunUntilIdle();
+    std::vector<std::string> seen;
+    for (const Seen& s : g_seen) {
+      seen.push_back(s.hook);
+      EXPECT_EQ(s, (Seen{s.hook, WM_KEYDOWN, 'C', 0, GetCurrentThreadId()}));
+    }
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(ReceivedBy(window, {WM_KEYDOWN}).size(), c.keyReachesWindow ? 1u : 0u);
+    for (HHOOK hook : hooks) UnhookWindowsHookEx(hook);
+    DestroyWindow(window);
+  }
+  // Outside a hook call there is no next hook.
+  const HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, Swallowing, NULL, 0);
+  KBDLLHOOKSTRUCT key{'D', 0, 0, 0, 0};
+  EXPECT_EQ(CallNextHookEx(hook, HC_ACTION, WM_KEYDOWN, reinterpret_cast<LPARAM>(&key)), 0);
+  UnhookWindowsHookEx(hook);
+}
+
+// A hook on a thread of its own, which serves its loop until told to stop, or sleeps first.
+class HookThread {
+ public:
+  HookThread(HOOKPROC proc, platform::Millis sleepFirst) {
+    std::atomic<bool> ready{false};
+    m_thread = std::make_unique<platform::RegisteredThread>([this, proc, sleepFirst, &ready] {
+      m_window = MakeRecorder(u"Hook thread", RECT{0, 0, 1, 1}, WS_POPUP);
+      m_hook = SetWindowsHookExW(WH_KEYBOARD_LL, proc, NULL, 0);
+      ready = true;
+      platform::SleepMs(sleepFirst);
+      MSG msg;
+      while (!m_stop && GetMessageW(&msg, NULL, 0, 0)) DispatchMessageW(&msg);
+      UnhookWindowsHookEx(m_hook);
+      DestroyWindow(m_window);
+    });
+    while (!ready) platform::SleepMs(1);
+  }
+  ~HookThread() {
+    m_stop = true;
+    PostMessageW(m_window, WM_NULL, 0, 0);
+    m_thread->Join();
+  }
+
+ private:
+  std::atomic<bool> m_stop{false};
+  HWND m_window = NULL;
+  HHOOK m_hook = NULL;
+  std::unique_ptr<platform::RegisteredThread> m_thread;
+};
+
+// Calls the next hook and notes what it answered and when.
+LRESULT g_nextResult = -1;
+platform::Millis g_nextAnsweredAfter = 0;
+
+LRESULT CALLBACK TimingTheNext(int code, WPARAM message, LPARAM info) {
+  const platform::Millis start = platform::Now();
+  g_nextResult = CallNextHookEx(NULL, code, message, info);
+  g_nextAnsweredAfter = platform::Now() - start;
+  return g_nextResult;
+}
+
+TEST_F(Hooks, CallNextHookExReachesAHookOnAnotherThreadOrGivesUpAfterTheTimeout) {
+  struct Case {
+    const char* name;
+    platform::Millis olderSleeps;  // before its thread serves its loop
+    LRESULT result;
+    platform::Millis answeredAfter;
+    bool olderSawTheKey;
+  };
+  const Case cases[] = {
+      {"served", 0, 1, 0, true},
+      {"not served in time", 5000, 0, platform::kLowLevelHookTimeout, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_seen.clear();
+    g_nextResult = -1;
+    const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+    platform::RunUntilIdle();
+    {
+      HookThread older(Swallowing, c.olderSleeps);
+      const HHOOK newer = SetWindowsHookExW(WH_KEYBOARD_LL, TimingTheNext, NULL, 0);
+      ClearReceived();
+      platform::InjectKey('G', true);
+      ASSERT_TRUE(platform::RunUntil([] { return g_nextResult != -1; }, 10000));
+      // Long enough for the older hook's thread to serve its loop again.
+      platform::RunFor(c.olderSleeps + 1000);
+      EXPECT_EQ(g_nextResult, c.result);
+      EXPECT_EQ(g_nextAnsweredAfter, c.answeredAfter);
+      EXPECT_EQ(ReceivedBy(window, {WM_KEYDOWN}).size(), c.result ? 0u : 1u)
+          << "the newer hook's answer decides";
+      UnhookWindowsHookEx(newer);
+    }
+    ASSERT_EQ(g_seen.size(), c.olderSawTheKey ? 1u : 0u) << "a call given up is withdrawn";
+    if (c.olderSawTheKey) {
+      EXPECT_NE(g_seen[0].thread, GetCurrentThreadId());
+    }
+    DestroyWindow(window);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RegisteredThread.h"
 #include "platform/user/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
@@ -71,6 +72,21 @@ TEST_F(Timers, APostedWmTimerCallsNoProcedureOfItsOwn) {
   platform::RunUntilIdle();
   EXPECT_TRUE(g_ticks.empty()) << "only a live timer's own procedure is ever called";
   KillTimer(NULL, id);
+}
+
+TEST_F(Timers, AWindowOfAnotherThreadTakesNoTimer) {
+  const HWND window = MakeRecorder(u"W", RECT{0, 0, 10, 10});
+  UINT_PTR made = 1;
+  DWORD error = 0;
+  platform::RegisteredThread([&] {
+    made = SetTimer(window, 5, 100, NULL);
+    error = GetLastError();
+  }).Join();
+  EXPECT_EQ(made, UINT_PTR{0});
+  EXPECT_EQ(error, DWORD{ERROR_ACCESS_DENIED});
+  EXPECT_EQ(platform::LiveTimerCount(), 0);
+  EXPECT_EQ(SetTimer(window, 5, 100, NULL), UINT_PTR{5}) << "its own thread may";
+  DestroyWindow(window);
 }
 
 }  // namespace

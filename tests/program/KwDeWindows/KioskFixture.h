@@ -25,11 +25,33 @@ inline bool IsKeyMessage(UINT message) {
   return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
 }
 
+struct Posted {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  bool operator==(const Posted&) const = default;
+};
+
+// The controller's messages as the view and the frame received them, in order, each with the
+// time it came (the GUI thread's only).
+inline std::vector<Posted> g_delivered;
+
+inline bool IsControllerMessage(UINT message) {
+  return message == WM_HOOKKEY || message == WM_HALFQUIT || message == WM_CLOSE;
+}
+
+inline void NoteReceived(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsKeyMessage(message)) ++g_keysReceived;
+  if (IsControllerMessage(message))
+    g_delivered.push_back(Posted{message, wParam, lParam, GetTickCount()});
+}
+
 class KioskView : public CView {
  public:
   void OnDraw(CDC*) override {}
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
-    if (IsKeyMessage(message)) ++g_keysReceived;
+    NoteReceived(message, wParam, lParam);
     return CView::OnWndMsg(message, wParam, lParam, pResult);
   }
 };
@@ -37,19 +59,11 @@ class KioskView : public CView {
 class KioskFrame : public CFrameWnd {
  public:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
-    if (IsKeyMessage(message)) ++g_keysReceived;
+    NoteReceived(message, wParam, lParam);
     if (message != WM_CLOSE) return CFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
     *pResult = 0;
     return TRUE;
   }
-};
-
-struct Posted {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  DWORD time;
-  bool operator==(const Posted&) const = default;
 };
 
 inline void PrintTo(const Posted& posted, std::ostream* os) {
@@ -62,6 +76,7 @@ class KioskTest : public testing_support::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     g_keysReceived = 0;
+    g_delivered.clear();
     m_moduleReferences = platform::LoadedModuleReferences();
     m_frame = new KioskFrame;
     ASSERT_TRUE(m_frame->Create(NULL, _T("Vandrel")));

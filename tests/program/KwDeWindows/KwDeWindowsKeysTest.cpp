@@ -36,6 +36,10 @@ const HoldCase kHoldCases[] = {
      {{100, 13, true}, {300, 13, false}},
      3000,
      {Key(13, true, 100), Key(13, false, 300)}},
+    {"ShortPressAtOnce",
+     {{100, 13, true}, {100, 13, false}},
+     3000,
+     {Key(13, true, 100), Key(13, false, 100)}},
     {"TwoTicks",
      {{500, 13, true}, {2500, 13, false}},
      4000,
@@ -61,6 +65,8 @@ const HoldCase kHoldCases[] = {
      {Key('A', true, 500), Key('A', false, 6500)}},
 };
 
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
 class HoldKey : public KioskTest, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(HoldKey, PostsWhatTheHoldTimeCallsFor) {
@@ -71,6 +77,7 @@ TEST_P(HoldKey, PostsWhatTheHoldTimeCallsFor) {
   }
   RunUntilTime(GetParam().until);
   EXPECT_EQ(ControllerMessages(), GetParam().expected);
+  EXPECT_EQ(g_delivered, GetParam().expected) << "received as posted, in the same order";
   EXPECT_FALSE(m_controller->m_bKeyHeld);
   EXPECT_EQ(m_controller->m_nSecondsHeld, 0) << "a release starts the count again";
 }

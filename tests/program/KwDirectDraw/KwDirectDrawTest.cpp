@@ -1,7 +1,7 @@
 #include <wingdi.h>
 
 #include "gdi/GdiAccounting.h"
-#include "program/KwDirectDraw/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "program/KwDirectDraw/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TempFolder.h"
 #include "support/jpeg/JpegWriter.h"
 
@@ -38,15 +38,104 @@ TEST_F(KwSurfaceTest, ScreenSurfaceOwnsTheBackBufferAndIsTheWholeScreen) {
   screen.reset();
 }
 
+// The names of the witnessed objects, in the order they were released.
+std::vector<std::string> g_released;
+
+// Stands in for a DirectDraw object and notes its release; everything else goes to the real
+// object.
+class DirectDrawWitness final : public IDirectDraw {
+ public:
+  explicit DirectDrawWitness(IDirectDraw* real) : m_real(real) {}
+  ~DirectDrawWitness() override = default;
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    return m_real->QueryInterface(iid, object);
+  }
+  ULONG AddRef() override { return m_real->AddRef(); }
+  ULONG Release() override {
+    g_released.push_back("DirectDraw object");
+    return m_real->Release();
+  }
+  HRESULT GetCaps(LPDDCAPS driverCaps, LPDDCAPS emulationCaps) override {
+    return m_real->GetCaps(driverCaps, emulationCaps);
+  }
+  HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
+    return m_real->SetCooperativeLevel(window, flags);
+  }
+  HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface,
+                        IUnknown* outer) override {
+    return m_real->CreateSurface(desc, surface, outer);
+  }
+  HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) override {
+    return m_real->WaitForVerticalBlank(flags, event);
+  }
+
+ private:
+  IDirectDraw* m_real;
+};
+
+// The same for a surface.
+class SurfaceWitness final : public IDirectDrawSurface {
+ public:
+  SurfaceWitness(IDirectDrawSurface* real, const char* name) : m_real(real), m_name(name) {}
+  ~SurfaceWitness() override = default;
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    return m_real->QueryInterface(iid, object);
+  }
+  ULONG AddRef() override { return m_real->AddRef(); }
+  ULONG Release() override {
+    g_released.push_back(m_name);
+    return m_real->Release();
+  }
+  HRESULT GetSurfaceDesc(LPDDSURFACEDESC desc) override { return m_real->GetSurfaceDesc(desc); }
+  HRESULT GetPixelFormat(LPDDPIXELFORMAT format) override { return m_real->GetPixelFormat(format); }
+  HRESULT GetDC(HDC* dc) override { return m_real->GetDC(dc); }
+  HRESULT ReleaseDC(HDC dc) override { return m_real->ReleaseDC(dc); }
+  HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override {
+    return m_real->Lock(rect, desc, flags, event);
+  }
+  HRESULT Unlock(LPRECT rect) override { return m_real->Unlock(rect); }
+  HRESULT Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE source, LPRECT srcRect, DWORD flags,
+              LPDDBLTFX fx) override {
+    return m_real->Blt(dstRect, source, srcRect, flags, fx);
+  }
+  HRESULT Flip(LPDIRECTDRAWSURFACE target, DWORD flags) override {
+    return m_real->Flip(target, flags);
+  }
+  HRESULT EnumAttachedSurfaces(LPVOID context, LPDDENUMSURFACESCALLBACK callback) override {
+    return m_real->EnumAttachedSurfaces(context, callback);
+  }
+  HRESULT UpdateOverlay(LPRECT srcRect, LPDIRECTDRAWSURFACE destination, LPRECT dstRect,
+                        DWORD flags, LPDDOVERLAYFX fx) override {
+    return m_real->UpdateOverlay(srcRect, destination, dstRect, flags, fx);
+  }
+  HRESULT SetOverlayPosition(LONG x, LONG y) override { return m_real->SetOverlayPosition(x, y); }
+
+ private:
+  IDirectDrawSurface* m_real;
+  const char* m_name;
+};
+
 TEST_F(KwSurfaceTest, TeardownReleasesTheBackBufferFirstThenThePrimary) {
   auto screen = MakeScreen();
   auto box = Box(4, 4);
   EXPECT_EQ(3, CKwDirectDraw::s_nInstanceCount);
   EXPECT_EQ(3, platform::LiveSurfaceCount());
   EXPECT_EQ(1, platform::LiveDirectDrawCount());
+  // The objects the screen surface holds are witnessed from here on.
+  DirectDrawWitness directDraw(CKwDirectDraw::s_pDD);
+  SurfaceWitness primary(screen->m_pSurface, "primary surface");
+  SurfaceWitness back(screen->GetBackSurface()->m_pSurface, "back buffer");
+  CKwDirectDraw::s_pDD = &directDraw;
+  CKwDirectDraw::s_pDDPrimary = screen->m_pSurface = &primary;
+  CKwDirectDraw::s_pDDBack = screen->GetBackSurface()->m_pSurface = &back;
+  g_released.clear();
   TraceCapture traces;
   box.reset();
   screen.reset();
+  EXPECT_EQ(g_released,
+            (std::vector<std::string>{"back buffer", "primary surface", "DirectDraw object"}));
+  EXPECT_EQ(0, platform::LiveSurfaceCount());
+  EXPECT_EQ(0, platform::LiveDirectDrawCount());
   EXPECT_EQ(testing_support::Asserted(0), traces.AssertionCount());
   EXPECT_EQ(nullptr, CKwDirectDraw::s_pDD);
   EXPECT_EQ(nullptr, CKwDirectDraw::s_pDDBack);
@@ -369,6 +458,31 @@ TEST_F(KwSurfaceTest, OverlaysOnADeviceWithoutThem) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(nullptr, overlay.m_pSurface);
   EXPECT_EQ(testing_support::Traced({"DDERR_INVALIDPARAMS\n"}), traces.Lines());
+  screen.reset();
+}
+
+TEST_F(KwSurfaceTest, PresentPutsTheBackBufferAtTheViewsPlaceBelowTheTaskbar) {
+  MoveWindow(m_viewWindow, 0, 26, 480, 614, FALSE);
+  auto screen = MakeScreen(CSize(0, 0));
+  ASSERT_EQ(CSize(480, 614), screen->GetBackSurface()->GetSize());
+  const uint32_t kBefore = 0x123456;
+  Fill(screen->m_pSurface, [&](int, int) { return kBefore; });
+  // Each pixel of the back buffer tells where it came from.
+  Fill(screen->GetBackSurface()->m_pSurface,
+       [](int x, int y) { return static_cast<uint32_t>(x << 12 | y); });
+  const std::vector<uint32_t> shownBefore = platform::GetDevice().ShownPixels();
+  EXPECT_TRUE(screen->Present());
+  const std::vector<uint32_t> framebuffer = Read(screen->m_pSurface);
+  const std::vector<uint32_t> shown = platform::GetDevice().ShownPixels();
+  for (int y = 0; y < 640; ++y) {
+    for (int x = 0; x < 480; ++x) {
+      const size_t at = static_cast<size_t>(y * 480 + x);
+      const uint32_t expected = y < 26 ? kBefore : static_cast<uint32_t>(x << 12 | (y - 26));
+      ASSERT_EQ(expected, framebuffer[at] & 0xFFFFFF) << x << "," << y;
+      ASSERT_EQ(y < 26 ? shownBefore[at] & 0xFFFFFF : expected, shown[at] & 0xFFFFFF)
+          << "shown at " << x << "," << y;
+    }
+  }
   screen.reset();
 }
 

@@ -178,4 +178,15 @@ TEST_F(PigsTest, DestroyedAfterTheDCWasReleasedDeletesItsObjectsAndSelectsNothin
   EXPECT_EQ(GetCurrentObject(other.Dc(), OBJ_PEN), GetStockObject(BLACK_PEN));
 }
 
+TEST_F(PigsTest, SetColorMakesItsPenOfTheCurrentWidth) {
+  Canvas canvas(20, 20);
+  CKwPigs pigs;
+  pigs.Attach(canvas.Dc());
+  EXPECT_EQ(pigs.SetWidth(3), 1);
+  EXPECT_EQ(pigs.SetColor(kRed), 0u);
+  pigs.SetStart(2, 5);
+  pigs.LineDX(10);
+  canvas.ExpectExactly({{2, 4, 12, 7}}, kRed);
+}
+
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include "KwSoundPlayer.h"
 #include "device/HeadlessVoice.h"
-#include "platform/sound/WavWriter.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
+#include "support/WavWriter.h"
 
 namespace {
 
@@ -78,6 +78,17 @@ TEST_F(KwSoundPlayerTest, MissingOrEmptyPathsReturnNormally) {
     (void)time;
     EXPECT_EQ(u"(default sound)", name);
   }
+}
+
+TEST_F(KwSoundPlayerTest, PlayOfAMissingFileWaitsForTheDefaultSound) {
+  // The platform's default sound lasts 150 ms.
+  m_player.Play(Path("missing.wav"));
+  EXPECT_EQ(150u, platform::Now());
+  const auto log = Log();
+  ASSERT_EQ(2u, log.size());
+  EXPECT_EQ(std::make_tuple(Event::Finished, std::u16string(u"(default sound)"),
+                            platform::Millis{150}),
+            log[1]);
 }
 
 }  // namespace

@@ -237,4 +237,46 @@ TEST(KwSpeedyString, UpdateLengthTakesTheTextUpToItsFirstZero) {
   EXPECT_EQ(text.GetLength(), 3);
 }
 
+TEST(KwSpeedyString, AssignFromItsOwnBufferKeepsTheText) {
+  struct Case {
+    int offset;  // into the buffer
+    std::string text;
+  };
+  for (const Case& c :
+       {Case{0, "hello world"}, Case{2, "llo world"}, Case{6, "world"}, Case{11, ""}}) {
+    Probe text;
+    text.Assign("hello world");
+    text.GetNextWord();
+    text.Assign(text.m_pData + c.offset);
+    EXPECT_EQ(text.Text(), c.text) << c.offset;
+    EXPECT_EQ(text.GetLength(), static_cast<int>(c.text.size()));
+    EXPECT_EQ(text.CursorOffset(), 0);
+    EXPECT_EQ(text.Capacity(), 20) << "no growth";
+  }
+}
+
+TEST(KwSpeedyString, AppendingNothingToAFullBufferReportsAndGrows) {
+  testing_support::TraceCapture trace;
+  Probe text(3);
+  text.Append("abc", 3);
+  EXPECT_EQ(text.Capacity(), 23);
+  trace.Clear();
+  text.Append("defghijklmnopqrstu", 18);  // 3 + 18 stays below the capacity
+  EXPECT_EQ(trace.AssertionCount(), 0);
+  text.Append("vw", 2);  // 21 + 2 reaches it
+  EXPECT_EQ(trace.AssertionCount(), 1);
+  EXPECT_EQ(text.Capacity(), 43);
+  text.AppendChar('x');
+  for (int length = text.GetLength(); length < text.Capacity(); ++length) text.AppendChar('y');
+  const std::string full = text.Text();
+  text.GetNextWord();
+  trace.Clear();
+  text.Append("z", 0);
+  EXPECT_EQ(trace.AssertionFiles(), std::vector<std::string>{"KwSpeedyString.cpp"});
+  EXPECT_EQ(text.Capacity(), 63) << "the length plus 20";
+  EXPECT_EQ(text.CursorOffset(), 0);
+  EXPECT_EQ(text.Text(), full);
+  EXPECT_EQ(text.m_pData[text.GetLength()], 0);
+}
+
 }  // namespace

@@ -22,9 +22,11 @@ Words WordsOf(const CArray<CString, const CString&>& list) {
 
 class KwSetupFileParserTest : public ::testing::Test {
  protected:
-  // Writes setup.txt with bytes and reads it.
+  // Writes setup.txt with bytes and reads it. The ok flag starts false for every reading, so
+  // that a reader that leaves it unwritten is caught.
   CKwSetupFileParser* Parse(const std::string& bytes) {
     m_folder.Write("setup.txt", bytes);
+    m_ok = false;
     m_parser.reset(new CKwSetupFileParser(m_folder.DevicePath("setup.txt").c_str(), &m_ok));
     return m_parser.get();
   }

@@ -11,6 +11,11 @@ namespace testing_support {
 std::string EncodeJpeg(int width, int height, const std::function<uint32_t(int, int)>& colour,
                        bool grayscale = false);
 
+// A picture of one colour, 0x00RRGGBB.
+inline std::string FlatJpeg(int width, int height, uint32_t colour) {
+  return EncodeJpeg(width, height, [colour](int, int) { return colour; });
+}
+
 // Compressed as cameras save photographs: quality 85, colour at half resolution (4:2:0).
 std::string EncodeCameraJpeg(int width, int height,
                              const std::function<uint32_t(int, int)>& colour);

@@ -1,6 +1,8 @@
 #pragma once
-// A headless screen with a frame window and its full-screen view, COM initialised, and the
-// leak checks of the drawing objects at the end.
+// A headless screen with a frame window and its full-screen view, COM initialised, a silent
+// voice with an empty log, and the leak checks of the drawing objects at the end: no surface,
+// DirectDraw or COM object, pen, brush, font or DC of the test may be left. Tests that use it
+// link KwDirectDraw.
 #include <afxwin.h>
 #include <aygshell.h>
 #include <gtest/gtest.h>
@@ -14,23 +16,16 @@
 #include "KwDirectDrawGraphics.h"
 #include "ddraw/DirectDrawCounts.h"
 #include "device/Device.h"
+#include "core/Utf.h"
+#include "device/HeadlessVoice.h"
+#include "gdi/GdiAccounting.h"
 #include "imaging/ComObject.h"
+#include "support/ReferencePicture.h"
 #include "support/SurfacePixels.h"
 #include "support/TraceCapture.h"
 #include "support/VirtualClock.h"
 
 namespace testing_support {
-
-// Traces and assertions exist in debug builds only; what a test expects of them follows.
-#ifdef _DEBUG
-inline constexpr bool kTracesOn = true;
-#else
-inline constexpr bool kTracesOn = false;
-#endif
-inline std::vector<std::string> Traced(std::vector<std::string> lines) {
-  return kTracesOn ? lines : std::vector<std::string>{};
-}
-inline int Asserted(int count) { return kTracesOn ? count : 0; }
 
 struct Screen {
   int width = 480;
@@ -63,6 +58,8 @@ class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
     settings.capsOverlay = screen.overlay;
     platform::SetDeviceSettings(settings);
     platform::SetDevice(platform::CreateHeadlessDevice(settings));
+    platform::DefaultVoice().Reset();
+    m_gdiBefore = platform::GetGdiCounts();
     ASSERT_EQ(S_OK, CoInitializeEx(NULL, COINIT_MULTITHREADED));
     CKwScreenSurface::s_bFirstOverlayUpdate = true;
 
@@ -97,6 +94,12 @@ class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
     EXPECT_EQ(0, platform::LiveComObjectCount());
     EXPECT_EQ(nullptr, CKwSurface::s_pFrontSurface);
     EXPECT_EQ(nullptr, CKwSurface::s_pBackSurface);
+    const platform::GdiCounts gdi = platform::GetGdiCounts();
+    EXPECT_EQ(m_gdiBefore.pens.Alive(), gdi.pens.Alive()) << "pens left alive";
+    EXPECT_EQ(m_gdiBefore.brushes.Alive(), gdi.brushes.Alive()) << "brushes left alive";
+    EXPECT_EQ(m_gdiBefore.fonts.Alive(), gdi.fonts.Alive()) << "fonts left alive";
+    EXPECT_EQ(m_gdiBefore.dcs.Alive(), gdi.dcs.Alive()) << "DCs left alive";
+    platform::GetDevice().Voice().Stop();
     platform::SetDevice(nullptr);
   }
 
@@ -126,12 +129,37 @@ class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
     return screen;
   }
 
+  // What the screen shows, against the reference picture tests/reference/<name>.png.
+  static ::testing::AssertionResult ScreenMatchesReference(const std::string& name) {
+    const auto& device = platform::GetDevice();
+    std::vector<uint32_t> shown = device.ShownPixels();
+    for (uint32_t& pixel : shown) pixel &= 0xFFFFFF;
+    return MatchesReference(name, device.Width(), device.Height(), shown);
+  }
+
+  // The sounds of the voice's log since the test began, each as "<event> <file> @<ms>":
+  // "start B00001.wav @0", "cut B00001.wav @0", "end Klart.wav @700".
+  static std::vector<std::string> SoundLog() {
+    std::vector<std::string> lines;
+    for (const platform::VoiceLogEntry& entry : platform::DefaultVoice().Log()) {
+      using Event = platform::VoiceLogEntry::Event;
+      const char* event = entry.event == Event::Started ? "start"
+                          : entry.event == Event::Cut   ? "cut"
+                                                        : "end";
+      const std::u16string file = entry.name.substr(entry.name.find_last_of(u'\\') + 1);
+      lines.push_back(std::string(event) + " " + platform::Utf16ToUtf8(file) + " @" +
+                      std::to_string(entry.time));
+    }
+    return lines;
+  }
+
   Screen m_screen;
   HWND m_frameWindow = NULL;
   HWND m_viewWindow = NULL;
   CWnd m_frame;
   CWnd m_view;
   std::vector<HWND> m_popups;
+  platform::GdiCounts m_gdiBefore;
 };
 
 }  // namespace testing_support
