@@ -13,13 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "support/x11/LeakSuppressions.h"
-
 extern char** environ;
-
-// The leak checker asks the program for its suppressions: those of the system's libraries that
-// a real window brings in (leaks.supp).
-extern "C" const char* __lsan_default_suppressions() { return testing_support::kLeakSuppressions; }
 
 namespace testing_support {
 namespace {
