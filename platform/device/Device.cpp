@@ -111,6 +111,17 @@ bool HasDevice() {
   return s_device != nullptr;
 }
 
+Device* DeviceOfThisWindowThread() {
+  std::lock_guard<std::mutex> lock(s_mutex);
+  return s_device && s_device->IsWindowThread() ? s_device.get() : nullptr;
+}
+
+void WakeWindowThread() {
+  // Under the lock: a device being replaced is not deleted meanwhile.
+  std::lock_guard<std::mutex> lock(s_mutex);
+  if (s_device && !s_device->IsWindowThread()) s_device->Wake();
+}
+
 void SetDevice(std::unique_ptr<Device> device) {
   Device* current = nullptr;
   {

@@ -188,6 +188,14 @@ bool HasDevice();
 // framework closes the device this way on the GUI thread when the message loop has ended, so
 // that the input script stops and the script's windows close before the last checks.
 void SetDevice(std::unique_ptr<Device> device);
+// For the GUI thread's message wait: the device in place when the calling thread is its window
+// thread, else null. Opens none. A device is replaced only on its window thread (or while it
+// waits for nothing), so the pointer holds while that thread waits in it.
+Device* DeviceOfThisWindowThread();
+// Wakes the window thread of the device in place (Device::Wake) unless that is the calling
+// thread, which looks at its messages before it sleeps anyway. Any thread, also while SetDevice
+// replaces the device.
+void WakeWindowThread();
 // The headless device, whatever the table says; with settings.inputScript it plays the script
 // (see headless/ScriptPlayer.h) and ends the process with exit code 2 when the script is bad.
 std::unique_ptr<Device> CreateHeadlessDevice(const DeviceSettings& settings);
