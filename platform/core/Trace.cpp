@@ -15,11 +15,12 @@ namespace {
 std::mutex s_traceMutex;
 TraceSink s_sink;
 
-// Line-buffered, so that every line is there even when the process ends abruptly.
+// Appended to, so that two processes on one file (a second start) keep each other's lines;
+// line-buffered, so that every line is there even when the process ends abruptly.
 std::FILE* OpenTraceFile() {
   const char* path = std::getenv("VANDREL_TRACE");
   if (!path || !*path) return stderr;
-  std::FILE* file = std::fopen(path, "w");
+  std::FILE* file = std::fopen(path, "a");
   if (!file) {
     std::fprintf(stderr, "VANDREL_TRACE: cannot write %s; tracing to standard error\n", path);
     return stderr;
@@ -33,7 +34,7 @@ std::FILE* TraceFile() {
   return s_file;
 }
 
-// Opened as the process starts, so that the file is there (and empty) even when nothing traces.
+// Opened as the process starts, so that the file is there even when nothing traces.
 [[maybe_unused]] std::FILE* const s_openedAtStart = TraceFile();
 
 const char* BaseName(const char* path) {

@@ -74,7 +74,7 @@ bool VoiceLog::WriteTo(const std::string& path) {
     m_file = nullptr;
   }
   if (path.empty()) return true;
-  m_file = std::fopen(path.c_str(), "w");
+  m_file = std::fopen(path.c_str(), "a");
   return m_file != nullptr;
 }
 

@@ -37,8 +37,9 @@ class VoiceLog {
   std::vector<VoiceLogEntry> Entries();
   // Forgets the entries and the sound playing, and keeps entries from now on.
   void Reset();
-  // Writes every entry from now on as a line "<time> started|cut|finished <name>" to path
-  // (replaced); an empty path stops it. False when the file cannot be made.
+  // Writes every entry from now on as a line "<time> started|cut|finished <name>" to the end of
+  // path (so that two processes on one file keep each other's lines); an empty path stops it.
+  // False when the file cannot be written.
   bool WriteTo(const std::string& path);
   // Writes the finish of a sound whose end has come, and flushes the file.
   void Flush();
