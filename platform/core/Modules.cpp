@@ -16,6 +16,7 @@ namespace {
 struct Module {
   std::u16string name;
   std::map<std::string, void*> exports;
+  std::map<uint16_t, void*> ordinals;
   std::set<std::string> withheld;
   int references = 0;
 };
@@ -50,17 +51,25 @@ Registry& TheRegistry() {
   return s_registry;
 }
 
+Module& FindOrAdd(Registry& registry, const std::u16string& module) {
+  Module* found = registry.Find(module);
+  if (found) return *found;
+  registry.modules.push_back(Module{module, {}, {}, {}, 0});
+  return registry.modules.back();
+}
+
 }  // namespace
 
 void RegisterModuleExport(const std::u16string& module, const std::string& name, void* address) {
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
-  Module* found = registry.Find(module);
-  if (!found) {
-    registry.modules.push_back(Module{module, {}, {}, 0});
-    found = &registry.modules.back();
-  }
-  found->exports[name] = address;
+  FindOrAdd(registry, module).exports[name] = address;
+}
+
+void RegisterModuleOrdinal(const std::u16string& module, uint16_t ordinal, void* address) {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  FindOrAdd(registry, module).ordinals[ordinal] = address;
 }
 
 void WithholdModuleExport(const std::u16string& module, const std::string& name, bool withhold) {
@@ -110,7 +119,7 @@ BOOL FreeLibrary(HMODULE handle) {
   return TRUE;
 }
 
-// Names only: a "name" below 0x10000 is an ordinal, and the layer's modules have none.
+// A "name" below 0x10000 is an ordinal.
 FARPROC GetProcAddressW(HMODULE handle, LPCWSTR name) {
   platform::Registry& registry = platform::TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
@@ -120,8 +129,13 @@ FARPROC GetProcAddressW(HMODULE handle, LPCWSTR name) {
     return NULL;
   }
   if (reinterpret_cast<uintptr_t>(name) < 0x10000) {
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return NULL;
+    const auto entry =
+        module->ordinals.find(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)));
+    if (entry == module->ordinals.end()) {
+      SetLastError(ERROR_PROC_NOT_FOUND);
+      return NULL;
+    }
+    return reinterpret_cast<FARPROC>(entry->second);
   }
   const std::string key = platform::Utf16ToUtf8(name);
   const auto entry = module->exports.find(key);

@@ -4,6 +4,7 @@
 
 #include "afxstr.h"
 #include "afxtrace.h"
+#include "afxwin.h"
 #include "core/CodePage.h"
 #include "core/Format.h"
 
@@ -215,6 +216,13 @@ CString& CString::TrimLeft() {
 CString& CString::TrimRight() {
   while (!m_text.empty() && IsSpace(m_text.back())) m_text.pop_back();
   return *this;
+}
+
+BOOL CString::LoadString(UINT nID) {
+  const WCHAR* text = nullptr;
+  const int length = ::LoadStringW(AfxGetResourceHandle(), nID, reinterpret_cast<LPWSTR>(&text), 0);
+  m_text.assign(text ? text : u"", static_cast<size_t>(length));
+  return length > 0;
 }
 
 void CString::Format(const WCHAR* format, ...) {

@@ -1,16 +1,36 @@
 #include "mfc/MainWindow.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "afxwin.h"
 #include "core/Modules.h"
 
 namespace platform {
 namespace {
+
+std::mutex s_mutex;
 std::atomic<CWnd*> s_mainWindow{nullptr};
+std::atomic<HWND> s_mainWindowHandle{NULL};
+
 }  // namespace
 
-void SetMainWindow(CWnd* window) { s_mainWindow = window; }
+void SetMainWindow(CWnd* window) {
+  std::lock_guard<std::mutex> lock(s_mutex);
+  s_mainWindow = window;
+  s_mainWindowHandle = window ? window->m_hWnd : NULL;
+}
+
+HWND MainWindowHandle() { return s_mainWindowHandle; }
+
+MainWindowSlot& MainWindowSlot::operator=(CWnd* pWnd) {
+  SetMainWindow(pWnd);
+  return *this;
+}
+
+MainWindowSlot::operator CWnd*() const { return s_mainWindow; }
+
+CWnd* MainWindowSlot::operator->() const { return s_mainWindow; }
 
 }  // namespace platform
 

@@ -8,6 +8,8 @@
 #include "core/KernelObjects.h"
 #include "core/ThreadIds.h"
 
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+
 CWinThread::~CWinThread() {
   if (m_hThread) CloseHandle(m_hThread);
 }
@@ -20,6 +22,23 @@ BOOL CWinThread::SetThreadPriority(int priority) {
   m_nPriority = priority;
   return TRUE;
 }
+
+BOOL CWinThread::InitInstance() { return FALSE; }
+
+int CWinThread::Run() {
+  while (PumpMessage()) {
+  }
+  return ExitInstance();
+}
+
+BOOL CWinThread::PumpMessage() {
+  if (GetMessageW(&m_msgCur, NULL, 0, 0) <= 0) return FALSE;
+  TranslateMessage(&m_msgCur);
+  DispatchMessageW(&m_msgCur);
+  return TRUE;
+}
+
+int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
 CWinThread* AfxBeginThread(AFX_THREADPROC procedure, LPVOID parameter, int priority, UINT,
                            DWORD creationFlags, LPSECURITY_ATTRIBUTES) {

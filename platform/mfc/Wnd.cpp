@@ -33,6 +33,21 @@ thread_local TemporaryMap t_temporary;
 // The object whose window is being made on this thread: its first message attaches it.
 thread_local CWnd* t_pWndInit = nullptr;
 
+// The message each thread's window procedure is handling, for Default.
+struct CurrentMessage {
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+thread_local CurrentMessage t_current;
+
+void SendToDescendants(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, bool deep) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    ::SendMessageW(child, message, wParam, lParam);
+    if (deep) SendToDescendants(child, message, wParam, lParam, deep);
+  }
+}
+
 void RegisterFrameworkClass() {
   static std::once_flag s_registered;
   std::call_once(s_registered, [] {
@@ -53,18 +68,14 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     pWnd->Attach(hWnd);
   }
   if (!pWnd) return ::DefWindowProcW(hWnd, message, wParam, lParam);
-  const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    // The main window's end is the application's end.
-    if (AfxGetMainWnd() == pWnd) {
-      platform::SetMainWindow(NULL);
-      PostQuitMessage(0);
-    }
-    pWnd->Detach();
-    pWnd->PostNcDestroy();
-  }
-  return result;
+  return pWnd->WindowProc(message, wParam, lParam);
 }
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+ON_WM_NCDESTROY()
+END_MESSAGE_MAP()
 
 CWnd::CWnd() : m_hWnd(NULL) {}
 
@@ -142,7 +153,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
   cs.hMenu = nIDorHMenu;
   cs.hInstance = AfxGetInstanceHandle();
   cs.lpCreateParams = lpParam;
-  if (!PreCreateWindow(cs)) return FALSE;
+  if (!PreCreateWindow(cs)) {
+    PostNcDestroy();
+    return FALSE;
+  }
   if (!cs.lpszClass) {
     RegisterFrameworkClass();
     cs.lpszClass = kFrameworkClass;
@@ -151,8 +165,15 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
   const HWND hWnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName,
                                       static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
                                       cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-  if (t_pWndInit == this) t_pWndInit = nullptr;
-  if (!hWnd) return FALSE;
+  const bool neverAttached = t_pWndInit == this;
+  if (neverAttached) t_pWndInit = nullptr;
+  if (!hWnd) {
+    // A window that got as far as its first message has been destroyed, and its object has
+    // had its PostNcDestroy (it may be gone): only an object that never had a window gets it
+    // here.
+    if (neverAttached && !m_hWnd) PostNcDestroy();
+    return FALSE;
+  }
   if (!m_hWnd) Attach(hWnd);
   return TRUE;
 }
@@ -267,13 +288,68 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
   return ::MessageBoxW(m_hWnd, lpszText, lpszCaption, nType);
 }
 
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep) {
+  SendToDescendants(m_hWnd, message, wParam, lParam, bDeep != FALSE);
+}
+
+// A handler may destroy the window and delete the object: nothing here touches the object
+// once OnWndMsg has handled the message.
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const CurrentMessage outer = t_current;
+  t_current = CurrentMessage{message, wParam, lParam};
   LRESULT result = 0;
   if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+  t_current = outer;
   return result;
 }
 
-BOOL CWnd::OnWndMsg(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND) {
+    if (!OnCommand(wParam, lParam)) return FALSE;
+    *pResult = 0;
+    return TRUE;
+  }
+  const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message);
+  if (!entry) return FALSE;
+  *pResult = entry->pfn(this, wParam, lParam);
+  return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+  return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), NULL, NULL);
+}
+
+LRESULT CWnd::Default() {
+  return DefWindowProc(t_current.message, t_current.wParam, t_current.lParam);
+}
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+
+void CWnd::OnDestroy() { Default(); }
+
+void CWnd::OnPaint() { Default(); }
+
+void CWnd::OnSize(UINT, int, int) { Default(); }
+
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+
+void CWnd::OnClose() { Default(); }
+
+void CWnd::OnNcDestroy() {
+  // The main window's end is the application's end.
+  if (AfxGetMainWnd() == this) {
+    platform::SetMainWindow(NULL);
+    PostQuitMessage(0);
+  }
+  Default();
+  Detach();
+  PostNcDestroy();
+}
+
+void CWnd::AssertValid() const {
+  CCmdTarget::AssertValid();
+  ASSERT(m_hWnd == NULL || ::IsWindow(m_hWnd));
+}
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(m_hWnd, message, wParam, lParam);

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "user/Controls.h"
 #include "user/WindowManager.h"
+#include "winctrl.h"
 #include "wingdi.h"
 
 namespace platform {
@@ -60,8 +62,7 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         RECT caption{face.left, face.top, face.right, face.top + kCaptionHeight};
         Fill(dc, caption, RGB(0x10, 0x3C, 0x8C));
         caption.left += kMargin;
-        DrawLabel(dc, window, caption, RGB(0xFF, 0xFF, 0xFF),
-                  DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        DrawLabel(dc, window, caption, RGB(0xFF, 0xFF, 0xFF), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       });
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) PostMessageW(window, kDismissed, 0, 0);
@@ -75,14 +76,6 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
-}
-
-LRESULT CALLBACK TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
-  return PaintClient(window, [window](HDC dc, const RECT& client) {
-    Fill(dc, client, RGB(0xFF, 0xFF, 0xFF));
-    DrawLabel(dc, window, client, RGB(0, 0, 0), DT_CENTER | DT_WORDBREAK);
-  });
 }
 
 // The OK button: a tap (its release) or Enter while it has the focus clicks it.
@@ -109,13 +102,14 @@ void RegisterBoxClasses() {
   const struct {
     const char16_t* name;
     WNDPROC proc;
-  } classes[] = {{u"Dialog", BoxProc}, {u"static", TextProc}, {u"button", ButtonProc}};
+  } classes[] = {{u"Dialog", BoxProc}, {u"button", ButtonProc}};
   for (const auto& entry : classes) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = entry.proc;
     windowClass.lpszClassName = entry.name;
     RegisterClassW(&windowClass);
   }
+  RegisterStaticControl();
 }
 
 HWND TopLevelWindowOf(HWND window) {
@@ -142,9 +136,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT) {
   const HWND box = CreateWindowExW(0, u"Dialog", caption ? caption : u"Error", WS_POPUP,
                                    (screen.right - width) / 2, (screen.bottom - height) / 2, width,
                                    height, top, NULL, NULL, NULL);
-  const HWND label = CreateWindowExW(
-      0, u"static", text ? text : u"", WS_CHILD | WS_VISIBLE, kMargin, kCaptionHeight + kMargin,
-      width - 2 * kMargin, kTextHeight, box, reinterpret_cast<HMENU>(kTextId), NULL, NULL);
+  const HWND label =
+      CreateWindowExW(0, u"static", text ? text : u"", WS_CHILD | WS_VISIBLE | SS_CENTER, kMargin,
+                      kCaptionHeight + kMargin, width - 2 * kMargin, kTextHeight, box,
+                      reinterpret_cast<HMENU>(kTextId), NULL, NULL);
   const HWND button =
       CreateWindowExW(0, u"button", u"OK", WS_CHILD | WS_VISIBLE, (width - kButtonWidth) / 2,
                       height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, box,

@@ -10,6 +10,7 @@ namespace {
 // The hook functions are looked up by name in "coredll.dll"; every program that makes a
 // window links this file, so they are registered before it runs.
 [[maybe_unused]] const bool s_coreDllRegistered = (RegisterCoreDllExports(), true);
+[[maybe_unused]] const bool s_aygShellRegistered = (RegisterAygShellExports(), true);
 
 // Ends the calling thread's part in the window manager when the thread ends.
 struct QueueOwner {

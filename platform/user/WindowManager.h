@@ -251,6 +251,9 @@ LRESULT CallWindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 void EnsureShellWindows();
 // Registers SetWindowsHookExW and its companions as exports of "coredll.dll".
 void RegisterCoreDllExports();
+// Registers the shell's initialisation entry as an export of "aygshell.dll" (by its name and
+// as ordinal 9).
+void RegisterAygShellExports();
 
 RECT ScreenBounds();
 constexpr int kTaskBarHeight = 26;

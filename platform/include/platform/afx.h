@@ -1,6 +1,8 @@
 #pragma once
 // The framework's general services.
 #include "atltypes.h"
+#include "afxobject.h"
+#include "afxmsgmap.h"
 #include "afxstr.h"
 #include "afxtrace.h"
 #include "windows.h"

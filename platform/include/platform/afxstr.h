@@ -77,6 +77,10 @@ class CString {
   CString& TrimLeft();
   CString& TrimRight();
 
+  // String nID of the application's string table; FALSE (and the text empty) when there is
+  // none.
+  BOOL LoadString(UINT nID);
+
   void Format(const WCHAR* format, ...);
   void AppendFormat(const WCHAR* format, ...);
 

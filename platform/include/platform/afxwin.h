@@ -1,16 +1,21 @@
 #pragma once
-// The framework's windows: CWnd over a window handle, the frame and view window hosts,
-// device contexts, and the framework's global window services.
+// The framework's windows: CWnd over a window handle with its message map, the frame and view
+// windows of the document/view architecture, device contexts, and the framework's global
+// window services. The document, application and dialog classes follow in the headers
+// included at the end, so that <afxwin.h> gives the whole framework.
 #include "afx.h"
 #include "winuser.h"
 
 class CWnd;
 class CFrameWnd;
 class CView;
+class CDocument;
 struct CCreateContext;
 
 // The child id of a frame's view, which the frame's layout sizes to its client area.
 #define AFX_IDW_PANE_FIRST 0xE900
+// Sent by a frame's initial update to each of its descendants: a view's OnInitialUpdate.
+#define WM_INITIALUPDATE 0x0364
 
 // A device context handle with the framework's face.
 class CDC {
@@ -42,16 +47,16 @@ class CPaintDC : public CDC {
 };
 
 // A window object over a window handle. Windows made through Create/CreateEx are the
-// object's own ("permanent"): their messages come to WindowProc. FromHandle gives the
-// permanent object of a handle, or a temporary one for a window made elsewhere, which the
-// framework keeps per thread while the window lives.
-class CWnd {
+// object's own ("permanent"): their messages come to WindowProc, which looks them up in the
+// object's message map. FromHandle gives the permanent object of a handle, or a temporary one
+// for a window made elsewhere, which the framework keeps per thread while the window lives.
+class CWnd : public CCmdTarget {
+  DECLARE_DYNCREATE(CWnd)
+
  public:
   CWnd();
   // Destroys a window that is still attached.
-  virtual ~CWnd();
-  CWnd(const CWnd&) = delete;
-  CWnd& operator=(const CWnd&) = delete;
+  ~CWnd() override;
 
   HWND m_hWnd;
 
@@ -62,7 +67,8 @@ class CWnd {
   BOOL Attach(HWND hWndNew);
   HWND Detach();
 
-  // className NULL: the framework's own window class.
+  // className NULL: the framework's own window class. An object whose window cannot be made
+  // gets PostNcDestroy all the same, so that an object that deletes itself there is gone.
   virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                       const RECT& rect, CWnd* pParentWnd, UINT nID,
                       CCreateContext* pContext = NULL);
@@ -79,6 +85,9 @@ class CWnd {
   CWnd* GetTopWindow() const;
   CWnd* GetDlgItem(int nID) const;
   int GetDlgCtrlID() const;
+  // Sends the message to every child (and, with bDeep, to their children), in Z order.
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                                BOOL bDeep = TRUE);
 
   void Invalidate(BOOL bErase = TRUE);
   void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
@@ -120,51 +129,134 @@ class CWnd {
   // Every message of a permanent window comes here: OnWndMsg first, then DefWindowProc for
   // what it leaves.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // The class's own handling of a message; FALSE leaves it to DefWindowProc.
+  // The class's handling of a message: WM_COMMAND goes to OnCommand, every other message to
+  // the first handler of the message map chain. FALSE leaves it to DefWindowProc.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // The window exists (when attached) as a window of the window manager.
+  void AssertValid() const override;
+
+ protected:
+  // A command (from a menu, an accelerator or a control): routed through OnCmdMsg, with the
+  // command's id and notification code. FALSE when nothing handled it.
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   // Called after the window's last message (WM_NCDESTROY), once the object is detached.
   virtual void PostNcDestroy();
+
+  // The handlers of the window's messages, for derived classes' maps: each does what
+  // DefWindowProc does with the message being handled.
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnClose();
+  // The window's end: the application's main window ends the message loop (WM_QUIT 0);
+  // then the object is detached and PostNcDestroy runs.
+  afx_msg void OnNcDestroy();
+  // DefWindowProc for the message being handled.
+  LRESULT Default();
+
+  DECLARE_MESSAGE_MAP()
 };
 
 // A top-level window whose view (the child AFX_IDW_PANE_FIRST) fills its client area.
 // Frames are made with new: the object deletes itself when its window is destroyed. The
 // main window of the application ends the message loop when it is destroyed.
 class CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+
  public:
   CFrameWnd();
   ~CFrameWnd() override;
 
   static const CRect rectDefault;
 
-  // The frame's own form sits beside the window's, as in the framework.
+  // The frame's own form sits beside the window's, as in the framework. The frame has no
+  // menu: the menu name is not read.
   using CWnd::Create;
   BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
               const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
               DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
+  // Makes the frame from its resources: the title is the first field of string nIDResource,
+  // the accelerator table is table nIDResource (none: NULL). With pContext the frame's
+  // WM_CREATE makes the context's view.
+  virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW,
+                         CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL);
   // Sizes the view to the client area.
   virtual void RecalcLayout(BOOL bNotify = TRUE);
 
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // The view that takes the frame's commands first (NULL: none).
+  CView* GetActiveView() const { return m_pViewActive; }
+  void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+  // The active view's document (NULL: none).
+  virtual CDocument* GetActiveDocument();
+  // Makes the view of the context (the child nID) and returns it; NULL when it cannot be made
+  // (the object is then gone).
+  CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+  // The first update once the document and its views exist: the first view becomes the
+  // active one, every descendant gets WM_INITIALUPDATE once, and with bMakeVisible the frame
+  // is shown.
+  void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+  // Shows the frame (nCmdShow -1: SW_SHOW) and brings it to the front.
+  virtual void ActivateFrame(int nCmdShow = -1);
+
+  // Commands go to the active view (and its document), then to the frame, then to the
+  // application.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+  HACCEL m_hAccelTable = NULL;
 
  protected:
+  // Makes the context's view; FALSE when it cannot be made.
+  virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  // The main window's close closes every document, and with them their frames; another frame
+  // is destroyed.
+  afx_msg void OnClose();
   void PostNcDestroy() override;
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CView* m_pViewActive = nullptr;
 };
 
-// A child window that draws its contents in OnDraw. Views are made with new: the object
-// deletes itself when its window is destroyed.
+// A child window that shows its document and draws its contents in OnDraw. Views are made
+// with new (usually from their class's record, by a frame): the object deletes itself when
+// its window is destroyed, and leaves its document then.
 class CView : public CWnd {
+  DECLARE_DYNAMIC(CView)
+
  public:
+  CDocument* GetDocument() const { return m_pDocument; }
+  // Once, by the frame's initial update: the first update of the view (OnUpdate).
+  virtual void OnInitialUpdate();
+  virtual void OnDraw(CDC* pDC) = 0;
+
+  // Commands go to the view, then to its document.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+ protected:
   CView();
   ~CView() override;
 
-  virtual void OnDraw(CDC* pDC) = 0;
-
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-
- protected:
-  void OnPaint();
+  // The document changed: the whole view is invalidated (and erased).
+  virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+  // Joins the document the creation context names.
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  // The view stops being its frame's active view.
+  afx_msg void OnDestroy();
+  // OnDraw through a paint device context.
+  afx_msg void OnPaint();
   void PostNcDestroy() override;
+
+  CDocument* m_pDocument = nullptr;
+
+  friend class CDocument;
+  DECLARE_MESSAGE_MAP()
 };
 
 // The application's main window: the same in every thread (NULL while there is none).
@@ -174,3 +266,7 @@ HINSTANCE AfxGetInstanceHandle();
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The window procedure of the framework's windows.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+#include "afxapp.h"
+#include "afxdlg.h"
+#include "afxdoc.h"

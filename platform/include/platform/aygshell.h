@@ -14,3 +14,17 @@
 // again, and another window coming to the foreground has them shown. FALSE for a handle
 // that is no window.
 BOOL SHFullScreen(HWND window, DWORD state);
+
+// The shell's initialisation entry (ordinal 9 of aygshell.dll), made once at the start of
+// an application: the shell's extra controls need nothing here, so it only answers TRUE.
+BOOL SHInitExtraControls();
+
+// Menu-bar data in resource scripts (SHMENUBAR is raw data): the buttons' image, state and
+// style, and the menu a button opens.
+#define SHMENUBAR RCDATA
+#define I_IMAGENONE (-2)
+#define TBSTATE_ENABLED 0x04
+#define TBSTYLE_BUTTON 0x0000
+#define TBSTYLE_DROPDOWN 0x0008
+#define TBSTYLE_AUTOSIZE 0x0010
+#define NOMENU 0xFFFF

@@ -11,3 +11,5 @@
 #if __has_include("winuser.h")
 #include "winuser.h"
 #endif
+#include "winresource.h"
+#include "winctrl.h"

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include "core/Modules.h"
@@ -62,7 +61,20 @@ TEST_F(Modules, AWithheldExportIsNotFoundUntilReleased) {
   platform::WithholdModuleExport(u"hooks.dll", "Install", false);
   EXPECT_NE(GetProcAddressW(module, u"Install"), nullptr);
   EXPECT_EQ(GetProcAddressW(module, reinterpret_cast<LPCWSTR>(uintptr_t{5})), nullptr)
-      << "ordinals are not offered";
+      << "no export has that ordinal";
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST_F(Modules, AnExportRegisteredByOrdinalIsFoundByItsNumberOnly) {
+  platform::RegisterModuleOrdinal(u"ordinals.dll", 9, reinterpret_cast<void*>(&Answer));
+  const HMODULE module = LoadLibraryW(u"ordinals.dll");
+  ASSERT_NE(module, nullptr);
+  const FARPROC byNumber = GetProcAddressW(module, reinterpret_cast<LPCWSTR>(uintptr_t{9}));
+  ASSERT_NE(byNumber, nullptr);
+  EXPECT_EQ(reinterpret_cast<IntFunction>(byNumber)(), 42);
+  EXPECT_EQ(GetProcAddressW(module, reinterpret_cast<LPCWSTR>(uintptr_t{8})), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  EXPECT_EQ(GetProcAddressW(module, u"#9"), nullptr) << "a name is no ordinal";
   EXPECT_TRUE(FreeLibrary(module));
 }
 
