@@ -15,6 +15,7 @@ struct Waiter {
   Millis deadline = 0;
   bool registered = false;
   bool runnable = false;
+  bool idleWatch = false;  // in WaitForIdle: woken once the others are idle, not by time
   std::condition_variable cv;
 };
 
@@ -24,6 +25,7 @@ Millis s_virtualNow = 0;
 int64_t s_wallStart = 0;
 int s_registered = 0;
 int s_waitingRegistered = 0;
+int s_idleWatching = 0;  // registered threads in WaitForIdle
 std::vector<Waiter*> s_waiters;
 thread_local int t_registrations = 0;
 
@@ -41,6 +43,17 @@ void MakeRunnable(Waiter* waiter) {
 void WakeDue() {
   for (Waiter* waiter : s_waiters)
     if (!waiter->runnable && waiter->deadline <= s_virtualNow) MakeRunnable(waiter);
+}
+
+// Under s_mutex: every registered thread waits on the clock, apart from those that wait for
+// exactly this.
+bool IdleLocked() { return s_waitingRegistered + s_idleWatching >= s_registered; }
+
+// Under s_mutex: wakes the threads in WaitForIdle once the others are idle.
+void WakeIdleWatchers() {
+  if (!IdleLocked()) return;
+  for (Waiter* waiter : s_waiters)
+    if (waiter->idleWatch) MakeRunnable(waiter);
 }
 
 // Under s_mutex: once every registered thread waits, time jumps to the earliest deadline.
@@ -73,6 +86,7 @@ bool VirtualWait(std::unique_lock<std::mutex>& lock, WaitQueue& queue, Millis de
     s_waiters.push_back(&waiter);
     if (waiter.registered) ++s_waitingRegistered;
     AdvanceWhenAllWait();
+    WakeIdleWatchers();
     lock.unlock();
     waiter.cv.wait(clockLock, [&] { return waiter.runnable; });
     s_waiters.erase(std::find(s_waiters.begin(), s_waiters.end(), &waiter));
@@ -136,6 +150,36 @@ void SleepMs(Millis ms) {
   WaitUntil(lock, queue, ms == kForever ? kForever : start + ms, [] { return false; });
 }
 
+bool WaitForIdle(std::unique_lock<std::mutex>& lock, WaitQueue& queue,
+                 const std::function<bool()>& stop) {
+  if (!s_virtual) return !stop();
+  for (;;) {
+    if (stop()) return false;
+    std::unique_lock<std::mutex> clockLock(s_mutex);
+    // Counted as busy meanwhile, so that time cannot move on: the others stay as they are.
+    const bool self = t_registrations > 0;
+    if (self) ++s_idleWatching;
+    bool idle = IdleLocked();
+    if (!idle) {
+      Waiter waiter;
+      waiter.queue = &queue;
+      waiter.deadline = kForever;
+      waiter.idleWatch = true;
+      s_waiters.push_back(&waiter);
+      lock.unlock();
+      waiter.cv.wait(clockLock, [&] { return waiter.runnable; });
+      s_waiters.erase(std::find(s_waiters.begin(), s_waiters.end(), &waiter));
+      idle = IdleLocked();
+      clockLock.unlock();
+      lock.lock();
+      clockLock.lock();
+    }
+    if (self) --s_idleWatching;
+    clockLock.unlock();
+    if (idle) return !stop();
+  }
+}
+
 void UseVirtualClock(int64_t wallStart) {
   {
     std::lock_guard<std::mutex> clockLock(s_mutex);
@@ -170,6 +214,7 @@ void UnregisterCurrentThread() {
   std::lock_guard<std::mutex> clockLock(s_mutex);
   --s_registered;
   AdvanceWhenAllWait();
+  WakeIdleWatchers();
 }
 
 bool IsCurrentThreadRegistered() { return t_registrations > 0; }
@@ -185,6 +230,7 @@ void CancelRegistrationInAdvance() {
   std::lock_guard<std::mutex> clockLock(s_mutex);
   --s_registered;
   AdvanceWhenAllWait();
+  WakeIdleWatchers();
 }
 
 }  // namespace platform

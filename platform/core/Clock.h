@@ -38,6 +38,14 @@ bool WaitUntil(std::unique_lock<std::mutex>& lock, WaitQueue& queue, Millis dead
 void Notify(WaitQueue& queue);
 void SleepMs(Millis ms);
 
+// Waits, holding lock on the mutex that guards stop's state, without letting virtual time move
+// on, until every other registered thread waits on the clock with nothing due (the program is
+// idle), or until stop() holds (woken through Notify(queue)). Returns true when idle and not
+// stopped. A script that drives the program waits so before each step, so that a step sees the
+// whole effect of the one before. The real clock cannot tell: there it returns !stop() at once.
+bool WaitForIdle(std::unique_lock<std::mutex>& lock, WaitQueue& queue,
+                 const std::function<bool()>& stop);
+
 // Switches to the virtual clock (time 0, the wall clock at wallStart) and registers the
 // calling thread. Only while no other thread waits on the clock.
 void UseVirtualClock(int64_t wallStart = 1767225600);

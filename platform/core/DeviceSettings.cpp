@@ -47,6 +47,8 @@ DeviceSettings DeviceSettingsFromEnvironment() {
   settings.fullScreen = Variable("VANDREL_FULLSCREEN") == "1";
   settings.inputScript = Variable("VANDREL_INPUT");
   settings.screenshotFolder = Variable("VANDREL_SCREENSHOTS");
+  settings.realClock = Variable("VANDREL_CLOCK") == "real";
+  settings.soundLog = Variable("VANDREL_SOUND_LOG");
   return settings;
 }
 

@@ -8,6 +8,8 @@
 //   VANDREL_FULLSCREEN  1: the SDL window covers the display at the display's size
 //   VANDREL_INPUT       headless: input script to play
 //   VANDREL_SCREENSHOTS headless: folder the screenshots of the input script go to
+//   VANDREL_CLOCK       real: an input script runs on the real clock (default: the virtual one)
+//   VANDREL_SOUND_LOG   file the voice writes its log to (sounds started, cut, finished)
 #include <string>
 
 namespace platform {
@@ -23,6 +25,8 @@ struct DeviceSettings {
   bool fullScreen = false;
   std::string inputScript;
   std::string screenshotFolder;
+  bool realClock = false;
+  std::string soundLog;
 };
 
 DeviceSettings GetDeviceSettings();

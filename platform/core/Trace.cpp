@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -13,6 +14,28 @@ namespace {
 
 std::mutex s_traceMutex;
 TraceSink s_sink;
+
+// Appended to, so that two processes on one file (a second start) keep each other's lines;
+// line-buffered, so that every line is there even when the process ends abruptly.
+std::FILE* OpenTraceFile() {
+  const char* path = std::getenv("VANDREL_TRACE");
+  if (!path || !*path) return stderr;
+  std::FILE* file = std::fopen(path, "a");
+  if (!file) {
+    std::fprintf(stderr, "VANDREL_TRACE: cannot write %s; tracing to standard error\n", path);
+    return stderr;
+  }
+  std::setvbuf(file, nullptr, _IOLBF, 0);
+  return file;
+}
+
+std::FILE* TraceFile() {
+  static std::FILE* const s_file = OpenTraceFile();
+  return s_file;
+}
+
+// Opened as the process starts, so that the file is there even when nothing traces.
+[[maybe_unused]] std::FILE* const s_openedAtStart = TraceFile();
 
 const char* BaseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -26,9 +49,10 @@ void Deliver(TraceRecord record) {
     return;
   }
   std::string text = Utf16ToUtf8(record.text);
-  std::fprintf(stderr, "%s(%d): %s%s", record.file.c_str(), record.line,
+  std::FILE* file = TraceFile();
+  std::fprintf(file, "%s(%d): %s%s", record.file.c_str(), record.line,
                record.assertion ? "assertion failed: " : "", text.c_str());
-  if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
+  if (text.empty() || text.back() != '\n') std::fputc('\n', file);
 }
 
 }  // namespace

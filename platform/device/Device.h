@@ -1,12 +1,44 @@
 #pragma once
 // The one small interface between the layer and where pixels, taps, keys and sound really
-// go. Backends: headless (memory framebuffer, for tests and scripted runs) and sdl (a real
-// window). Optional methods have default bodies, so a backend implements only what it has.
+// go. Backends: sdl (a real window, or the whole display) and headless (memory framebuffer, for
+// tests and scripted runs). A backend is written against this header alone; optional methods
+// have default bodies, so a backend implements only what it has.
+//
+// Threads. The GUI thread opens the device (the first GetDevice; the framework calls it first
+// thing, before it starts other threads) and is from then on the device's window thread: it
+// alone calls WaitEvents, and a backend with a window makes that window and every call of its
+// window system on it. Every other method may be called from any thread. What needs the window
+// thread (Present, SetTitle, SetIcon, Raise) is done at once when called there, and queued for
+// it when called elsewhere: the window thread carries it out in its next WaitEvents, which such
+// a call wakes.
+//
+// Events. The window thread pumps the device's events in WaitEvents(deadline): it sleeps until
+// the device has input, until Wake is called, or until the deadline comes on the layer's clock,
+// and it hands the input to the input sink before it returns. Wake may come from any thread and
+// at any time: a wake-up that comes while no one waits makes the next wait return at once, so
+// none is lost. The GUI thread's message wait sleeps in WaitEvents, and a message posted to the
+// GUI thread from another thread calls Wake, so that the idle program wakes only for its own
+// timers and for input: no polling, no busy waits. A backend whose input arrives on other
+// threads (headless: tests and the input script) hands it to the sink there, at once.
+//
+// Clock. The headless device runs on either clock (the virtual one in tests and scripted runs);
+// the sdl device on the real clock.
+//
+// Close requests. When the window system asks to close the window (the window manager's close
+// button, the last window's close), the device traces it and does nothing else: the program
+// leaves only by its own ways (the held Enter key) and by the quit request below.
+//
+// Full screen and the display's size. DeviceSettings::fullScreen asks for the whole display: the
+// device then takes the display's own size as the screen size (Width() x Height()) and puts it
+// into the device settings, so that the screen metrics report it. Without it the screen is the
+// settings' size; a window larger than that shows the screen scaled, with its aspect kept, and
+// maps taps back to framebuffer pixels.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Clock.h"
@@ -59,6 +91,11 @@ class AudioVoice {
   virtual void Stop() = 0;
 };
 
+// Makes another program's top-level window, titled title, in front of the others (the input
+// script's "window" command). The window stays until the returned object is released. Set by
+// the window service, so that the device needs nothing of it.
+using ForeignWindowMaker = std::function<std::shared_ptr<void>(const std::u16string& title)>;
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -72,17 +109,45 @@ class Device {
   virtual int Pitch() const = 0;
   virtual uint8_t* Pixels() = 0;
   virtual DeviceCaps Caps() const = 0;
+  // Whether the screen covers the whole display.
+  virtual bool IsFullScreen() const { return false; }
 
   // Shows the framebuffer's pixels in rect (clipped to the screen) on the real screen, through
-  // the present filter. Callable from any thread.
+  // the present filter. The pixels are taken at once; on another thread than the window
+  // thread they reach the window in its next WaitEvents.
   virtual void Present(const RECT& rect) = 0;
   // What the screen shows now, as XRGB8888 words, row after row (for screenshots and checks).
   virtual std::vector<uint32_t> ShownPixels() const = 0;
 
   // Where the device's input goes (nullptr: nowhere).
   virtual void SetInputSink(InputSink* sink) { (void)sink; }
-  // The device's one voice; the default voice is silent and keeps a log.
+  // The device's one voice; the default voice is silent.
   virtual AudioVoice& Voice();
+
+  // Whether the calling thread is the device's window thread: the one that opened it.
+  bool IsWindowThread() const { return std::this_thread::get_id() == m_windowThread; }
+  // Window thread only: pumps the device's events until there is input (handed to the input
+  // sink), a Wake, or the deadline on the layer's clock (kForever: none), and returns. May
+  // return early; the caller looks at what it waits for and calls again. The default body
+  // waits on the clock for Wake, for backends whose input comes from other threads.
+  virtual void WaitEvents(Millis deadline);
+  // Any thread: ends the window thread's WaitEvents, or the next one when none runs.
+  virtual void Wake();
+
+  // The window's title and icon (the main frame's); icon pixels are 32-bit ARGB words, row
+  // after row, width x height. Nothing for a backend without a window.
+  virtual void SetTitle(const std::u16string& title) { (void)title; }
+  virtual void SetIcon(int width, int height, const std::vector<uint32_t>& argb) {
+    (void)width, (void)height, (void)argb;
+  }
+  // Brings the window in front of the desktop's other windows (a second start of the program).
+  virtual void Raise() {}
+  // How the input script's "window" command makes its window; nothing for a device without
+  // a script.
+  virtual void SetForeignWindowMaker(ForeignWindowMaker maker) { (void)maker; }
+  // Called by SetDevice while the device is still the layer's, before it is replaced: stops
+  // what the device runs on threads of its own (the input script), which may still use it.
+  virtual void Close() {}
 
   // Runs on the pixels of rect on their way to the screen, after they have been taken from
   // the framebuffer: overlays are composited here. The pixels are in Format(), rows pitch
@@ -102,18 +167,53 @@ class Device {
   }
 
  private:
+  const std::thread::id m_windowThread = std::this_thread::get_id();
   mutable std::mutex m_presentFilterMutex;
   PresentFilter m_presentFilter;
+
+  std::mutex m_wakeMutex;
+  WaitQueue m_wakeQueue;
+  bool m_woken = false;
 };
 
-// The device the layer uses: made on first use from the backend table (the backend named by
-// VANDREL_DEVICE, else sdl, then headless), or put in place by a test.
+// The device the layer uses: made on first use from the backend table, or put in place by a
+// test. The table tries sdl, then headless; VANDREL_DEVICE names the one to try first, and an
+// input script (VANDREL_INPUT) chooses headless. The headless device opens only when chosen so
+// or for a script, so that a kiosk never runs invisibly: when no backend opens, GetDevice says
+// why on standard error and ends the process with exit code 1. A bad input script ends it with
+// exit code 2, its line named.
 Device& GetDevice();
 bool HasDevice();
-// Replaces the device (tests); nullptr removes it, so that the next GetDevice makes one again.
+// Replaces the device; nullptr closes it, so that the next GetDevice opens one again. The
+// framework closes the device this way on the GUI thread when the message loop has ended, so
+// that the input script stops and the script's windows close before the last checks.
 void SetDevice(std::unique_ptr<Device> device);
+// For the GUI thread's message wait: the device in place when the calling thread is its window
+// thread, else null. Opens none. A device is replaced only on its window thread (or while it
+// waits for nothing), so the pointer holds while that thread waits in it.
+Device* DeviceOfThisWindowThread();
+// Wakes the window thread of the device in place (Device::Wake) unless that is the calling
+// thread, which looks at its messages before it sleeps anyway. Any thread, also while SetDevice
+// replaces the device.
+void WakeWindowThread();
+// The headless device, whatever the table says; with settings.inputScript it plays the script
+// (see headless/ScriptPlayer.h) and ends the process with exit code 2 when the script is bad.
 std::unique_ptr<Device> CreateHeadlessDevice(const DeviceSettings& settings);
 // Writes what the screen shows as a PNG file.
 bool SaveScreenshot(const Device& device, const std::string& path);
+
+// The process-wide quit request: SIGTERM and SIGINT raise it, and so does the end of an input
+// script on the virtual clock. It is handed to the quit handler on a thread of the layer's own;
+// the framework's handler posts WM_CLOSE to the main window, so that a quit runs the same
+// teardown as a close. Async-signal-safe.
+void RequestQuit();
+// RequestQuit for ordinary code: returns once the request has been handed to the handler and
+// the handler has returned (or kept, when no handler is set), so that a thread on the virtual
+// clock knows that what the handler posts is queued before time moves on.
+void RequestQuitAndWait();
+// Sets the handler (nullptr: none). The first handler set also takes over SIGTERM and SIGINT;
+// until then they keep their default action and end the process at once. A request raised
+// while no handler is set is kept and handed to the next handler set, as soon as it is set.
+void SetQuitHandler(std::function<void()> handler);
 
 }  // namespace platform

@@ -1,45 +1,29 @@
 #pragma once
-// The silent voice: plays nothing, and keeps a log of the sounds it was given with the clock
-// times they started, were cut and finished.
+// The silent voice: plays nothing, and keeps the log of what it was given.
 #include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
 
 #include "device/Device.h"
+#include "device/VoiceLog.h"
 
 namespace platform {
-
-struct VoiceLogEntry {
-  enum class Event { Started, Cut, Finished };
-  Event event = Event::Started;
-  std::u16string name;  // the clip's name
-  Millis time = 0;      // on the layer's clock
-};
 
 class HeadlessVoice : public AudioVoice {
  public:
   void Play(std::shared_ptr<const AudioClip> clip) override;
   void Stop() override;
 
-  // The log up to now; a sound whose end time has passed without a cut counts as finished
-  // at that end time.
-  std::vector<VoiceLogEntry> Log();
-  bool IsPlaying();
-  // Forgets the log and the sound playing (tests start afresh).
-  void Reset();
+  // The log up to now (kept since the last Reset); see VoiceLog.
+  std::vector<VoiceLogEntry> Log() { return m_log.Entries(); }
+  bool IsPlaying() { return m_log.IsPlaying(); }
+  // Forgets the log and the sound playing, and keeps the log from now on (tests start afresh).
+  void Reset() { m_log.Reset(); }
+  VoiceLog& History() { return m_log; }
 
  private:
-  void SettleLocked(Millis now);
-  void CutLocked(Millis now);
-
-  std::mutex m_mutex;
-  std::shared_ptr<const AudioClip> m_clip;
-  Millis m_end = 0;
-  std::vector<VoiceLogEntry> m_log;
+  VoiceLog m_log;
 };
 
-// The voice of every device that has none of its own.
+// The voice of every device that has none of its own; it lives as long as the process.
 HeadlessVoice& DefaultVoice();
 
 }  // namespace platform

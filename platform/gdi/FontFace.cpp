@@ -80,10 +80,8 @@ bool Match(const std::string& face, int weight, MatchedFont* matched) {
 
 }  // namespace
 
-// Leak checks (LeakSanitizer): fontconfig loses a block of its own while it parses its
-// configuration, once per process. Its frames cannot be walked, so the whole library is
-// named; every pattern this file makes is destroyed where it is made.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Every pattern this file makes is destroyed where it is made (fontconfig's own leak:
+// core/LeakSuppressions.cpp).
 
 std::shared_ptr<FontFace> FontFace::Realise(const LOGFONTW& logFont) {
   if (!Library() || !FontconfigReady()) return nullptr;

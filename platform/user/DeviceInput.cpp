@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "user/ForeignWindow.h"
 #include "user/WindowManager.h"
 
 namespace platform {
@@ -125,7 +126,10 @@ void QueueDeviceInput(const InputEvent& event) {
 
 void ConnectDeviceInput() {
   static DeviceInputSink s_sink;
-  GetDevice().SetInputSink(&s_sink);
+  Device& device = GetDevice();
+  device.SetInputSink(&s_sink);
+  device.SetForeignWindowMaker(
+      [](const std::u16string& title) { return std::make_shared<ForeignWindow>(title); });
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "device/Device.h"
 #include "user/MessageLoop.h"
 #include "user/WindowManager.h"
 
@@ -104,8 +105,16 @@ void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
 
 // The one place where GetMessage and PeekMessage sleep: until something for the thread
 // changes (a message, a call, input, a paint, a timer set or killed) or the clock reaches
-// until.
+// until. The device's window thread sleeps in the device's own wait, which the device's input
+// ends as well as a change for the thread (WindowManager::Wake wakes the device then).
 void WaitForChange(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, Millis until) {
+  if (Device* device = DeviceOfThisWindowThread()) {
+    queue.sleepsInDevice = true;
+    lock.unlock();
+    device->WaitEvents(until);
+    lock.lock();
+    return;
+  }
   const uint64_t seen = queue.changes;
   WaitUntil(lock, queue.wait, until, [&] { return queue.changes != seen; });
 }

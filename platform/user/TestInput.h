@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers: input as the device delivers it, the calling thread's message loop run until
-// idle or for a virtual duration, another application's window on a thread of its own, and
-// the record of what was posted.
+// idle or for a virtual duration, and the record of what was posted (another application's
+// window: ForeignWindow.h).
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Clock.h"
-#include "core/RegisteredThread.h"
+#include "user/ForeignWindow.h"
 #include "winuser.h"
 
 namespace platform {
@@ -50,27 +50,6 @@ class PostedMessageLog {
 
  private:
   std::shared_ptr<std::vector<MSG>> m_messages;
-};
-
-// A top-level window of another application, made and served by a thread of its own; it is
-// made visible and so comes to the front. It draws nothing.
-class ForeignWindow {
- public:
-  explicit ForeignWindow(const std::u16string& title);
-  ForeignWindow(const std::u16string& title, const RECT& rect);
-  ~ForeignWindow();
-  ForeignWindow(const ForeignWindow&) = delete;
-  ForeignWindow& operator=(const ForeignWindow&) = delete;
-
-  HWND Handle() const { return m_window; }
-  void BringToFront() const;
-
- private:
-  std::mutex m_mutex;
-  WaitQueue m_made;
-  HWND m_window = NULL;
-  bool m_ready = false;
-  std::unique_ptr<RegisteredThread> m_thread;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "device/Device.h"
+
 namespace platform {
 namespace {
 
@@ -125,6 +127,7 @@ void WindowManager::Wake(DWORD thread) {
 void WindowManager::Wake(ThreadQueue& queue) {
   ++queue.changes;
   Notify(queue.wait);
+  if (queue.sleepsInDevice) WakeWindowThread();
 }
 
 void WindowManager::Invalidate(Window& window, const RECT* clientRect, bool erase) {

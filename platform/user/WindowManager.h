@@ -101,6 +101,9 @@ struct ThreadQueue {
   // Counts every change that may give the thread's loop something to do.
   uint64_t changes = 0;
   WaitQueue wait;
+  // The thread is the device's window thread and sleeps in the device's wait, which a change
+  // must wake too.
+  bool sleepsInDevice = false;
 };
 
 struct Timer {

@@ -1,65 +1,71 @@
 #include "device/headless/HeadlessDevice.h"
 
-#include <algorithm>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "device/HeadlessVoice.h"
+#include "device/headless/ScriptPlayer.h"
 
 namespace platform {
 namespace {
 
-uint32_t ToXrgb(const uint8_t* pixel, PixelFormat format) {
-  if (format == PixelFormat::RGB565) {
-    uint16_t value;
-    std::memcpy(&value, pixel, 2);
-    const uint32_t r = (value >> 11) & 0x1F, g = (value >> 5) & 0x3F, b = value & 0x1F;
-    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-  }
-  uint32_t value;
-  std::memcpy(&value, pixel, 4);
-  return value & 0x00FFFFFF;
+// Ends the process as a bad script does. Nothing has started yet that would need to end.
+[[noreturn]] void Refuse(const std::string& why) {
+  std::fprintf(stderr, "VANDREL_INPUT %s\n", why.c_str());
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+// The script's commands; a script that cannot be read or has a bad line ends the process with
+// exit code 2, before the program starts.
+std::vector<ScriptCommand> LoadScript(const std::string& path, int width, int height) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (file.is_open()) text << file.rdbuf();
+  if (!file.is_open() || file.bad()) Refuse(path + ": cannot read the input script");
+  ParsedScript parsed = ParseInputScript(text.str(), width, height);
+  if (parsed.errorLine) Refuse(path + ":" + std::to_string(parsed.errorLine) + ": " + parsed.error);
+  return std::move(parsed.commands);
 }
 
 }  // namespace
 
 HeadlessDevice::HeadlessDevice(const DeviceSettings& settings)
-    : m_width(std::max(1, settings.width)),
-      m_height(std::max(1, settings.height)),
-      m_format(settings.bitsPerPixel == 16 ? PixelFormat::RGB565 : PixelFormat::XRGB8888),
-      // Rows start on 4-byte boundaries, as pixman needs of memory it wraps.
-      m_pitch((m_width * BytesPerPixel(m_format) + 3) / 4 * 4),
-      m_caps{settings.capsBackBuffer, settings.capsFlip, settings.capsOverlay},
-      m_framebuffer(static_cast<size_t>(m_pitch) * m_height),
-      m_staging(m_framebuffer.size()),
-      m_shown(static_cast<size_t>(m_width) * m_height) {}
+    : BufferedDevice(settings.width, settings.height, settings) {}
 
-void HeadlessDevice::Present(const RECT& rect) {
-  const int left = std::clamp<int>(rect.left, 0, m_width);
-  const int right = std::clamp<int>(rect.right, left, m_width);
-  const int top = std::clamp<int>(rect.top, 0, m_height);
-  const int bottom = std::clamp<int>(rect.bottom, top, m_height);
-  if (left == right || top == bottom) return;
-  const int bytes = BytesPerPixel(m_format);
-  const PresentFilter filter = CurrentPresentFilter();
-  std::lock_guard<std::mutex> lock(m_mutex);
-  for (int y = top; y < bottom; ++y) {
-    const size_t offset = static_cast<size_t>(y) * m_pitch + static_cast<size_t>(left) * bytes;
-    std::memcpy(&m_staging[offset], &m_framebuffer[offset], static_cast<size_t>(right - left) * bytes);
-  }
-  if (filter) filter(m_staging.data(), m_pitch, RECT{left, top, right, bottom});
-  for (int y = top; y < bottom; ++y) {
-    const uint8_t* row = &m_staging[static_cast<size_t>(y) * m_pitch];
-    uint32_t* shown = &m_shown[static_cast<size_t>(y) * m_width];
-    for (int x = left; x < right; ++x) shown[x] = ToXrgb(row + x * bytes, m_format);
-  }
-}
+HeadlessDevice::~HeadlessDevice() { Close(); }
 
-std::vector<uint32_t> HeadlessDevice::ShownPixels() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_shown;
-}
+void HeadlessDevice::Present(const RECT& rect) { m_screen.Present(rect, CurrentPresentFilter()); }
 
 void HeadlessDevice::SetInputSink(InputSink* sink) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_sink = sink;
+}
+
+void HeadlessDevice::SetForeignWindowMaker(ForeignWindowMaker maker) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_foreignWindows = std::move(maker);
+}
+
+ForeignWindowMaker HeadlessDevice::ForeignWindows() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_foreignWindows;
+}
+
+void HeadlessDevice::Close() {
+  std::unique_ptr<ScriptPlayer> player;
+  bool writesSoundLog = false;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    player = std::move(m_player);
+    writesSoundLog = m_writesSoundLog;
+    m_writesSoundLog = false;
+  }
+  // Outside the lock: the player's last steps reach the device.
+  player.reset();
+  if (writesSoundLog) DefaultVoice().History().WriteTo("");
 }
 
 void HeadlessDevice::Inject(const InputEvent& event) {
@@ -71,8 +77,29 @@ void HeadlessDevice::Inject(const InputEvent& event) {
   if (sink) sink->OnInput(event);
 }
 
+void HeadlessDevice::PlayScript(std::vector<ScriptCommand> commands, const std::string& scriptName,
+                                const std::string& screenshotFolder) {
+  auto player = std::make_unique<ScriptPlayer>(*this, std::move(commands), scriptName,
+                                               screenshotFolder);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_player = std::move(player);
+}
+
+void HeadlessDevice::WriteSoundLog(const std::string& path) {
+  if (!OpenSoundLog(DefaultVoice().History(), path)) return;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_writesSoundLog = true;
+}
+
 std::unique_ptr<Device> CreateHeadlessDevice(const DeviceSettings& settings) {
-  return std::make_unique<HeadlessDevice>(settings);
+  auto device = std::make_unique<HeadlessDevice>(settings);
+  if (!settings.soundLog.empty()) device->WriteSoundLog(settings.soundLog);
+  if (settings.inputScript.empty()) return device;
+  std::vector<ScriptCommand> commands =
+      LoadScript(settings.inputScript, device->Width(), device->Height());
+  if (!settings.realClock) UseVirtualClock();
+  device->PlayScript(std::move(commands), settings.inputScript, settings.screenshotFolder);
+  return device;
 }
 
 }  // namespace platform

@@ -1,44 +1,44 @@
 #pragma once
-// The headless device: the framebuffer and the shown image live in memory; input comes
-// from Inject (tests, input scripts).
+// The headless device: the framebuffer and the shown image live in memory; input comes from
+// Inject (tests) and from the input script, which the device plays when one is given.
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
-#include "device/Device.h"
+#include "device/BufferedDevice.h"
+#include "device/headless/InputScript.h"
 
 namespace platform {
 
-class HeadlessDevice : public Device {
+class ScriptPlayer;
+
+class HeadlessDevice : public BufferedDevice {
  public:
   explicit HeadlessDevice(const DeviceSettings& settings);
+  ~HeadlessDevice() override;
 
   const char* Name() const override { return "headless"; }
-  int Width() const override { return m_width; }
-  int Height() const override { return m_height; }
-  PixelFormat Format() const override { return m_format; }
-  int Pitch() const override { return m_pitch; }
-  uint8_t* Pixels() override { return m_framebuffer.data(); }
-  DeviceCaps Caps() const override { return m_caps; }
-
   void Present(const RECT& rect) override;
-  std::vector<uint32_t> ShownPixels() const override;
   void SetInputSink(InputSink* sink) override;
+  void SetForeignWindowMaker(ForeignWindowMaker maker) override;
+  void Close() override;
 
   // Hands an event to the input sink, as a real device's input would arrive.
   void Inject(const InputEvent& event);
+  // Starts playing a parsed script (see ScriptPlayer); one script a device.
+  void PlayScript(std::vector<ScriptCommand> commands, const std::string& scriptName,
+                  const std::string& screenshotFolder);
+  // Writes the voice's log to path until the device closes.
+  void WriteSoundLog(const std::string& path);
+  ForeignWindowMaker ForeignWindows() const;
 
  private:
-  int m_width;
-  int m_height;
-  PixelFormat m_format;
-  int m_pitch;
-  DeviceCaps m_caps;
-  std::vector<uint8_t> m_framebuffer;
-
   mutable std::mutex m_mutex;
-  std::vector<uint8_t> m_staging;  // the screen-sized copy the present filter works on
-  std::vector<uint32_t> m_shown;   // XRGB8888
   InputSink* m_sink = nullptr;
+  ForeignWindowMaker m_foreignWindows;
+  std::unique_ptr<ScriptPlayer> m_player;
+  bool m_writesSoundLog = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -80,6 +82,124 @@ TEST_F(VirtualClock, AWaitEndsAtItsDeadlineWhenNothingComes) {
   platform::AdvanceVirtualClock(50);
   EXPECT_EQ(platform::Now(), 300u);
   EXPECT_EQ(platform::DeadlineAfter(0xFFFFFFFFu), platform::kForever);
+}
+
+// A registered worker that waits on the clock for jobs; each job is many steps of running.
+class Worker {
+ public:
+  static constexpr int kSteps = 2000;
+
+  Worker()
+      : m_thread([this] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          for (;;) {
+            platform::WaitUntil(lock, m_queue, platform::kForever, [&] { return m_jobs > 0 || m_stop; });
+            if (m_stop) return;
+            --m_jobs;
+            lock.unlock();
+            for (int i = 0; i < kSteps; ++i) {
+              ++m_steps;
+              std::this_thread::yield();
+            }
+            lock.lock();
+          }
+        }) {}
+  ~Worker() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+      platform::Notify(m_queue);
+    }
+    m_thread.Join();
+  }
+  void Give() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_jobs;
+    platform::Notify(m_queue);
+  }
+  int Steps() const { return m_steps; }
+
+ private:
+  std::mutex m_mutex;
+  platform::WaitQueue m_queue;
+  int m_jobs = 0;
+  bool m_stop = false;
+  std::atomic<int> m_steps{0};
+  platform::RegisteredThread m_thread;
+};
+
+bool WaitForIdle(const std::function<bool()>& stop = [] { return false; }) {
+  std::mutex mutex;
+  platform::WaitQueue queue;
+  std::unique_lock<std::mutex> lock(mutex);
+  return platform::WaitForIdle(lock, queue, stop);
+}
+
+TEST_F(VirtualClock, AnIdleWaitEndsOnlyOnceTheOthersHaveDoneAllTheyWereGiven) {
+  Worker worker;
+  EXPECT_TRUE(WaitForIdle());
+  for (int job = 1; job <= 3; ++job) {
+    worker.Give();
+    EXPECT_TRUE(WaitForIdle());
+    EXPECT_EQ(worker.Steps(), job * Worker::kSteps) << "a woken thread is busy until it waits again";
+  }
+  EXPECT_EQ(platform::Now(), 0u);
+}
+
+TEST_F(VirtualClock, TimeStandsStillDuringAnIdleWait) {
+  std::atomic<int> wakes{0};
+  std::atomic<bool> done{false};
+  platform::RegisteredThread sleeper([&] {
+    while (!done) {
+      platform::SleepMs(100);
+      ++wakes;
+    }
+  });
+  EXPECT_TRUE(WaitForIdle());
+  EXPECT_EQ(platform::Now(), 0u) << "the sleeper's deadline did not come";
+  EXPECT_EQ(wakes, 0);
+  platform::SleepMs(250);
+  EXPECT_TRUE(WaitForIdle());
+  EXPECT_EQ(wakes, 2) << "what was due by now has run";
+  done = true;
+  sleeper.Join();
+}
+
+TEST_F(VirtualClock, AnIdleWaitStopsWhenAskedWhileAnotherThreadRuns) {
+  std::mutex gate;
+  gate.lock();
+  platform::RegisteredThread busy([&] {
+    // Off the clock: busy for as long as the test holds the gate.
+    std::lock_guard<std::mutex> passed(gate);
+  });
+  std::mutex mutex;
+  platform::WaitQueue queue;
+  bool stop = false;
+  std::thread stopper([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    stop = true;
+    platform::Notify(queue);
+  });
+  std::unique_lock<std::mutex> lock(mutex);
+  EXPECT_FALSE(platform::WaitForIdle(lock, queue, [&] { return stop; }));
+  lock.unlock();
+  stopper.join();
+  gate.unlock();
+  busy.Join();
+}
+
+TEST_F(VirtualClock, ThreadsOutsideTheClockDoNotKeepItBusy) {
+  std::mutex gate;
+  gate.lock();
+  std::thread outside([&] { std::lock_guard<std::mutex> passed(gate); });
+  EXPECT_TRUE(WaitForIdle());
+  gate.unlock();
+  outside.join();
+}
+
+TEST(RealClock, AnIdleWaitCannotTellAndReturnsAtOnce) {
+  EXPECT_TRUE(WaitForIdle());
+  EXPECT_FALSE(WaitForIdle([] { return true; }));
 }
 
 TEST(RealClock, AWaitWithADeadlineReturnsFalse) {

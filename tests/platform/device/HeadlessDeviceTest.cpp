@@ -2,11 +2,16 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "device/headless/HeadlessDevice.h"
+#include "platform/device/DeviceTests.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
+#include "support/VirtualClock.h"
 
 namespace {
 
@@ -14,13 +19,7 @@ using platform::DeviceSettings;
 using platform::HeadlessDevice;
 using platform::PixelFormat;
 
-DeviceSettings Settings(int width, int height, int bitsPerPixel) {
-  DeviceSettings settings;
-  settings.width = width;
-  settings.height = height;
-  settings.bitsPerPixel = bitsPerPixel;
-  return settings;
-}
+using device_tests::Settings;
 
 void Put(platform::Device& device, int x, int y, uint32_t value) {
   const int bytes = platform::BytesPerPixel(device.Format());
@@ -43,52 +42,7 @@ TEST(HeadlessDevice, DefaultScreenIs480By640Xrgb) {
   EXPECT_EQ(device.ShownPixels().size(), 480u * 640u);
 }
 
-TEST(HeadlessDevice, PresentShowsOnlyTheRectCutToTheScreen) {
-  HeadlessDevice device(Settings(4, 3, 32));
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) Put(device, x, y, 0xFF000000u | (x << 16) | (y << 8) | 7);
-  EXPECT_EQ(device.ShownPixels(), std::vector<uint32_t>(12, 0));
-  device.Present(RECT{2, 1, 10, 10});
-  const std::vector<uint32_t> shown = device.ShownPixels();
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      const uint32_t expected = x >= 2 && y >= 1 ? ((x << 16) | (y << 8) | 7) : 0;
-      EXPECT_EQ(shown[y * 4 + x], expected) << x << ", " << y;  // the X byte is not shown
-    }
-  }
-  device.Present(RECT{-5, -5, 0, 10});  // nothing on the screen
-  EXPECT_EQ(device.ShownPixels(), shown);
-}
-
-TEST(HeadlessDevice, Rgb565IsShownAsXrgb) {
-  HeadlessDevice device(Settings(3, 1, 16));
-  EXPECT_EQ(device.Format(), PixelFormat::RGB565);
-  EXPECT_EQ(device.Pitch(), 8) << "rows start on 4-byte boundaries";
-  Put(device, 0, 0, 0xF800);
-  Put(device, 1, 0, 0x07E0);
-  Put(device, 2, 0, 0x0821);  // the smallest step of each channel
-  device.Present(RECT{0, 0, 3, 1});
-  EXPECT_EQ(device.ShownPixels(), (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x080408}));
-}
-
-TEST(HeadlessDevice, PresentFilterWorksOnTheWayToTheScreen) {
-  HeadlessDevice device(Settings(4, 4, 32));
-  RECT seen{};
-  device.SetPresentFilter([&](uint8_t* pixels, int pitch, const RECT& rect) {
-    seen = rect;
-    const uint32_t marked = 0x123456;
-    std::memcpy(pixels + rect.top * pitch + rect.left * 4, &marked, 4);
-  });
-  device.Present(RECT{1, 2, 3, 4});
-  EXPECT_EQ(seen.left, 1);
-  EXPECT_EQ(seen.top, 2);
-  EXPECT_EQ(seen.right, 3);
-  EXPECT_EQ(seen.bottom, 4);
-  EXPECT_EQ(device.ShownPixels()[2 * 4 + 1], 0x123456u);
-  uint32_t framebuffer;
-  std::memcpy(&framebuffer, device.Pixels() + 2 * device.Pitch() + 4, 4);
-  EXPECT_EQ(framebuffer, 0u);  // the framebuffer itself is left alone
-}
+// Presenting, its formats and its filter: DeviceContractTest.cpp, on every backend.
 
 class RecordingSink : public platform::InputSink {
  public:
@@ -135,18 +89,87 @@ TEST(HeadlessDevice, ScreenshotIsAPngOfWhatIsShown) {
   EXPECT_FALSE(platform::SaveScreenshot(device, (folder.Path() / "no/such/folder.png").string()));
 }
 
+TEST(HeadlessDevice, ItsWaitIsAWaitOnTheClock) {
+  platform::UseVirtualClock();
+  HeadlessDevice device(Settings(4, 4, 32));
+  device.WaitEvents(700);
+  EXPECT_EQ(platform::Now(), 700u) << "the only thread waits: time jumps to the deadline";
+  device.Wake();
+  device.WaitEvents(platform::kForever);
+  EXPECT_EQ(platform::Now(), 700u) << "the wake-up came before the wait";
+  platform::UseRealClock();
+}
+
+TEST(HeadlessDevice, TheSoundLogIsWrittenWhileTheDeviceIsOpen) {
+  testing_support::TempFolder folder;
+  platform::UseVirtualClock();
+  DeviceSettings settings = Settings(4, 4, 32);
+  settings.soundLog = (folder.Path() / "sounds.log").string();
+  auto device = platform::CreateHeadlessDevice(settings);
+  auto clip = std::make_shared<platform::AudioClip>();
+  clip->name = u"ding.wav";
+  clip->sampleRate = 1000;
+  clip->samples.resize(250);
+  device->Voice().Play(clip);
+  platform::SleepMs(1000);
+  device->Close();
+  device->Voice().Play(clip);  // after the close: not written
+  std::ifstream file(settings.soundLog);
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "0 started ding.wav\n250 finished ding.wav\n");
+  platform::UseRealClock();
+}
+
+TEST(TraceFile, VandrelTraceTakesEveryTraceLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing_support::TempFolder folder;
+  const std::string path = (folder.Path() / "trace.txt").string();
+  setenv("VANDREL_TRACE", path.c_str(), 1);
+  // A process of its own, which opens the file as it starts.
+  EXPECT_EXIT(
+      {
+        platform::TraceText("Here.cpp", 12, u"Name = 'Åsa'\n");
+        platform::ReportAssertion("There.cpp", 3, "pointer != NULL");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  unsetenv("VANDREL_TRACE");
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "Here.cpp(12): Name = 'Åsa'\nThere.cpp(3): assertion failed: pointer != NULL\n");
+}
+
 class DeviceTable : public ::testing::Test {
  protected:
-  void SetUp() override { m_saved = platform::GetDeviceSettings(); }
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_saved = platform::GetDeviceSettings();
+    platform::SetDevice(nullptr);
+  }
   void TearDown() override {
     platform::SetDevice(nullptr);
     platform::SetDeviceSettings(m_saved);
+    platform::UseRealClock();
   }
+  // Settings whose sdl backend cannot open: no display.
+  static DeviceSettings WithoutDisplay() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    return Settings(8, 8, 32);
+  }
+  std::string Script(const std::string& text) {
+    const std::string path = (m_folder.Path() / "script.txt").string();
+    std::ofstream(path) << text;
+    return path;
+  }
+  testing_support::TempFolder m_folder;
   DeviceSettings m_saved;
 };
 
 TEST_F(DeviceTable, MadeOnFirstUseFromTheSettings) {
-  platform::SetDevice(nullptr);
   EXPECT_FALSE(platform::HasDevice());
   DeviceSettings settings = Settings(20, 10, 16);
   settings.backend = "headless";
@@ -159,15 +182,52 @@ TEST_F(DeviceTable, MadeOnFirstUseFromTheSettings) {
   EXPECT_EQ(&platform::GetDevice(), &device);
 }
 
-TEST_F(DeviceTable, AnUnknownBackendIsTracedAndTheTableTriedInOrder) {
-  testing_support::TraceCapture trace;
-  platform::SetDevice(nullptr);
-  DeviceSettings settings = Settings(8, 8, 32);
+TEST_F(DeviceTable, WithNoDisplayAndNoHeadlessChoiceTheProgramSaysWhyAndEnds) {
+  platform::SetDeviceSettings(WithoutDisplay());
+  EXPECT_EXIT(platform::GetDevice(), ::testing::ExitedWithCode(1),
+              "no screen to run on:\n  sdl: no display.*\n  headless: opens only when chosen "
+              "\\(VANDREL_DEVICE=headless\\) or for an input script");
+}
+
+TEST_F(DeviceTable, AnUnknownBackendIsNamedAndTheOthersAreTried) {
+  DeviceSettings settings = WithoutDisplay();
   settings.backend = "teletype";
   platform::SetDeviceSettings(settings);
+  EXPECT_EXIT(platform::GetDevice(), ::testing::ExitedWithCode(1),
+              "  teletype: no such backend\n  sdl: no display");
+}
+
+TEST_F(DeviceTable, AnInputScriptChoosesTheHeadlessDeviceOnTheVirtualClock) {
+  DeviceSettings settings = WithoutDisplay();
+  settings.inputScript = Script("# nothing but a comment\n");
+  platform::SetDeviceSettings(settings);
   EXPECT_STREQ(platform::GetDevice().Name(), "headless");
-  ASSERT_EQ(trace.Lines().size(), 1u);
-  EXPECT_NE(trace.Lines()[0].find("teletype"), std::string::npos);
+  EXPECT_TRUE(platform::IsVirtualClock());
+}
+
+TEST_F(DeviceTable, AnInputScriptOnTheRealClockWhenAskedFor) {
+  DeviceSettings settings = WithoutDisplay();
+  settings.inputScript = Script("wait 1\n");
+  settings.realClock = true;
+  platform::SetDeviceSettings(settings);
+  EXPECT_STREQ(platform::GetDevice().Name(), "headless");
+  EXPECT_FALSE(platform::IsVirtualClock());
+}
+
+TEST_F(DeviceTable, ABadInputScriptEndsTheRunWithItsLineBeforeAnythingStarts) {
+  DeviceSettings settings = WithoutDisplay();
+  settings.inputScript = Script("tap 1 2\n\nfrobnicate 3\n");
+  platform::SetDeviceSettings(settings);
+  EXPECT_EXIT(platform::GetDevice(), ::testing::ExitedWithCode(2),
+              "script.txt:3: unknown command 'frobnicate'");
+}
+
+TEST_F(DeviceTable, AnInputScriptThatCannotBeReadEndsTheRun) {
+  DeviceSettings settings = WithoutDisplay();
+  settings.inputScript = (m_folder.Path() / "missing.txt").string();
+  platform::SetDeviceSettings(settings);
+  EXPECT_EXIT(platform::GetDevice(), ::testing::ExitedWithCode(2),
+              "missing.txt: cannot read the input script");
 }
 
 TEST_F(DeviceTable, SetDevicePutsATestsDeviceInPlace) {

@@ -1,0 +1,42 @@
+#pragma once
+// Input scripts: what the headless device plays when VANDREL_INPUT names one. One command a
+// line; '#' starts a comment, which runs to the end of the line:
+//   wait MS            let MS milliseconds pass
+//   tap X Y            stylus down and up at screen pixel (X, Y)
+//   down X Y | up X Y  stylus down or up alone
+//   key VK down|up     a hardware key: VK in decimal, 0x hex, or a name (RETURN, ESCAPE, ...)
+//   hold VK MS         key down, MS milliseconds, key up
+//   window TITLE       another program's top-level window appears in front, titled TITLE
+//   screenshot FILE    the screen as a PNG file
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Clock.h"
+
+namespace platform {
+
+struct ScriptCommand {
+  enum class Kind { Wait, Tap, Down, Up, Key, Hold, Window, Screenshot };
+  Kind kind = Kind::Wait;
+  int line = 0;  // in the script, from 1
+  int x = 0;     // tap, down, up
+  int y = 0;
+  uint32_t virtualKey = 0;  // key, hold
+  bool keyDown = false;     // key
+  Millis ms = 0;            // wait, hold
+  std::string text;         // window: the title; screenshot: the file (UTF-8)
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  int errorLine = 0;  // 0: the whole script is good
+  std::string error;  // what is wrong with that line
+};
+
+// Parses a whole script; the screen's size bounds the stylus's pixels. Stops at the first bad
+// line.
+ParsedScript ParseInputScript(std::string_view text, int screenWidth, int screenHeight);
+
+}  // namespace platform

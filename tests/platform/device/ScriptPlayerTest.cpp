@@ -1,0 +1,227 @@
+// The input script played on the headless device against a program of one window, whose
+// message loop the test thread runs.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "device/headless/HeadlessDevice.h"
+#include "support/TempFolder.h"
+#include "support/WindowTest.h"
+#include "user/WindowManager.h"
+
+namespace {
+
+using platform::Millis;
+
+constexpr UINT_PTR kTimer = 1;
+constexpr uint32_t kTapColour = 0xFF0000;
+
+// What the program's window saw, with the clock's time.
+struct Seen {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  Millis time;
+  int ticks;             // WM_TIMER messages up to it
+  bool tovimarIsThere;   // a window titled "Tovimar" existed then
+};
+
+std::mutex s_mutex;
+std::vector<Seen> s_seen;
+int s_ticks = 0;
+
+void Note(UINT message, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard<std::mutex> lock(s_mutex);
+  s_seen.push_back({message, wParam, lParam, platform::Now(), s_ticks,
+                    FindWindowW(NULL, u"Tovimar") != NULL});
+}
+
+// Paints a tapped pixel red on the screen; a close ends the program.
+LRESULT CALLBACK ProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      Note(message, wParam, lParam);
+      platform::Device& device = platform::GetDevice();
+      // The window lies right below the taskbar.
+      const int x = LOWORD(lParam), y = HIWORD(lParam) + platform::kTaskBarHeight;
+      std::memcpy(device.Pixels() + y * device.Pitch() + x * 4, &kTapColour, 4);
+      device.Present(RECT{x, y, x + 1, y + 1});
+      return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      Note(message, wParam, lParam);
+      return 0;
+    case WM_TIMER: {
+      {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        ++s_ticks;
+      }
+      Note(message, wParam, lParam);
+      return 0;
+    }
+    case WM_CLOSE:
+      Note(message, wParam, lParam);
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+class ScriptPlayer : public testing_support::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    {
+      std::lock_guard<std::mutex> lock(s_mutex);
+      s_seen.clear();
+      s_ticks = 0;
+    }
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ProgramProc;
+    windowClass.lpszClassName = u"ScriptedProgram";
+    RegisterClassW(&windowClass);
+    // Below the taskbar, so that every tap of the tests lands on it.
+    m_window = CreateWindowExW(0, u"ScriptedProgram", u"Program", WS_POPUP | WS_VISIBLE, 0,
+                               platform::kTaskBarHeight, 480, 640 - platform::kTaskBarHeight, NULL,
+                               NULL, NULL, NULL);
+    ASSERT_NE(m_window, HWND{NULL});
+    SetForegroundWindow(m_window);
+    const HWND window = m_window;
+    platform::SetQuitHandler([window] { PostMessageW(window, WM_CLOSE, 0, 0); });
+    platform::RunUntilIdle();
+  }
+  void TearDown() override {
+    platform::SetDevice(nullptr);
+    platform::SetQuitHandler(nullptr);
+    if (IsWindow(m_window)) DestroyWindow(m_window);
+    WindowTest::TearDown();
+  }
+
+  void Play(const std::string& script) {
+    const platform::ParsedScript parsed = platform::ParseInputScript(script, 480, 640);
+    ASSERT_EQ(parsed.errorLine, 0) << parsed.error;
+    Headless().PlayScript(parsed.commands, "test.txt", m_folder.Path().string());
+  }
+  // Runs the program until the script's quit request has closed it.
+  void RunToTheEnd() { platform::RunFor(1000000); }
+
+  static platform::HeadlessDevice& Headless() {
+    return static_cast<platform::HeadlessDevice&>(platform::GetDevice());
+  }
+  static std::vector<Seen> SeenOf(UINT message) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::vector<Seen> selected;
+    for (const Seen& seen : s_seen)
+      if (seen.message == message) selected.push_back(seen);
+    return selected;
+  }
+
+  testing_support::TempFolder m_folder;
+  HWND m_window = NULL;
+};
+
+uint32_t PngPixel(const std::string& path, int x, int y) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  uint32_t pixel = 0xDEADBEEF;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    std::memcpy(&pixel, data + y * cairo_image_surface_get_stride(image) + x * 4, 4);
+    pixel &= 0xFFFFFF;
+  }
+  cairo_surface_destroy(image);
+  return pixel;
+}
+
+TEST_F(ScriptPlayer, AScreenshotAfterATapShowsTheTapsEffect) {
+  Play("tap 100 200\nscreenshot shot.png\n");
+  RunToTheEnd();
+  const std::vector<Seen> downs = SeenOf(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].lParam, MAKELPARAM(100, 200 - platform::kTaskBarHeight));
+  EXPECT_EQ(SeenOf(WM_LBUTTONUP).size(), 1u);
+  EXPECT_EQ(PngPixel((m_folder.Path() / "shot.png").string(), 100, 200), kTapColour);
+}
+
+TEST_F(ScriptPlayer, AWaitEndsAfterEverythingDueByItsEndHasRun) {
+  SetTimer(m_window, kTimer, 100, NULL);
+  Play("wait 500\nkey A down\nkey 0x41 up\n");
+  RunToTheEnd();
+  const std::vector<Seen> downs = SeenOf(WM_KEYDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].wParam, WPARAM{'A'});
+  EXPECT_EQ(downs[0].time, 500u);
+  EXPECT_EQ(downs[0].ticks, 5) << "the tick due at 500 came first";
+  EXPECT_EQ(SeenOf(WM_KEYUP).size(), 1u);
+}
+
+TEST_F(ScriptPlayer, AHoldTakesItsTimeOnTheVirtualClock) {
+  Play("wait 20\nhold RETURN 5100\n");
+  RunToTheEnd();
+  const std::vector<Seen> downs = SeenOf(WM_KEYDOWN), ups = SeenOf(WM_KEYUP);
+  ASSERT_EQ(downs.size(), 1u);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(downs[0].wParam, WPARAM{VK_RETURN});
+  EXPECT_EQ(downs[0].time, 20u);
+  EXPECT_EQ(ups[0].time, 5120u);
+}
+
+TEST_F(ScriptPlayer, TheRunEndsWithAQuitRequestOnceTheLastCommandHasRunAndAllIsIdle) {
+  SetTimer(m_window, kTimer, 100, NULL);
+  Play("wait 300\n");
+  RunToTheEnd();
+  const std::vector<Seen> closes = SeenOf(WM_CLOSE);
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_EQ(closes[0].time, 300u);
+  EXPECT_EQ(closes[0].ticks, 3);
+  EXPECT_FALSE(IsWindow(m_window)) << "the program's own teardown ran";
+}
+
+TEST_F(ScriptPlayer, AScriptsWindowComesInFrontAndClosesWithTheRun) {
+  SetTimer(m_window, kTimer, 100, NULL);
+  Play("wait 50\nwindow Tovimar\nwait 100\n");
+  RunToTheEnd();
+  const std::vector<Seen> ticks = SeenOf(WM_TIMER);
+  ASSERT_GE(ticks.size(), 1u);
+  EXPECT_TRUE(ticks[0].tovimarIsThere);
+  const HWND tovimar = FindWindowW(NULL, u"Tovimar");
+  EXPECT_EQ(tovimar, HWND{NULL});
+}
+
+TEST_F(ScriptPlayer, AScreenshotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  ::testing::internal::CaptureStderr();
+  Play("screenshot no/such/folder/shot.png\ntap 10 100\n");
+  RunToTheEnd();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("test.txt:1: cannot write"), std::string::npos) << errors;
+  EXPECT_EQ(SeenOf(WM_LBUTTONDOWN).size(), 1u);
+}
+
+TEST_F(ScriptPlayer, ClosingTheDeviceStopsTheScriptWhereItIs) {
+  Play("wait 100000\ntap 10 100\n");
+  platform::RunFor(1000);
+  platform::SetDevice(nullptr);
+  EXPECT_EQ(platform::Now(), 1000u) << "the long wait was cut";
+  platform::RunFor(200000);
+  EXPECT_TRUE(SeenOf(WM_LBUTTONDOWN).empty());
+  EXPECT_TRUE(SeenOf(WM_CLOSE).empty());
+}
+
+TEST_F(ScriptPlayer, OnTheRealClockTheProgramGoesOnAfterTheScript) {
+  platform::UseRealClock();
+  Play("key A down\n");
+  EXPECT_TRUE(platform::RunUntil([] { return !SeenOf(WM_KEYDOWN).empty(); }, 10000));
+  platform::SetDevice(nullptr);
+  platform::RunUntilIdle();
+  EXPECT_TRUE(SeenOf(WM_CLOSE).empty());
+}
+
+}  // namespace
