@@ -22,7 +22,8 @@ std::string ToWindows1252(std::string_view utf8) {
       out += static_cast<char>(byte);
     } else if ((byte & 0xE0) == 0xC0 && i + 1 < utf8.size() &&
                (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-      const unsigned code = ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      const unsigned code =
+          ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
       if (code < kFirstLatin1Letter) {
         throw std::runtime_error("not in Windows-1252's Latin-1 part: " + std::string(utf8));
       }

@@ -49,7 +49,8 @@ void WriteJpeg(cairo_surface_t* image, const std::filesystem::path& path, int qu
 
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * kChannels);
   while (info.next_scanline < info.image_height) {
-    const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(info.next_scanline) * stride);
+    const auto* source = reinterpret_cast<const std::uint32_t*>(
+        pixels + static_cast<std::ptrdiff_t>(info.next_scanline) * stride);
     for (int x = 0; x < width; ++x) {
       const std::uint32_t pixel = source[x];
       row[static_cast<std::size_t>(x) * kChannels + 0] = static_cast<JSAMPLE>((pixel >> 16) & 0xFF);
@@ -83,7 +84,8 @@ Surface ReadJpeg(const std::filesystem::path& path) {
   unsigned char* pixels = cairo_image_surface_get_data(image.get());
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * kChannels);
   while (info.output_scanline < info.output_height) {
-    auto* target = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(info.output_scanline) * stride);
+    auto* target = reinterpret_cast<std::uint32_t*>(
+        pixels + static_cast<std::ptrdiff_t>(info.output_scanline) * stride);
     JSAMPROW rows[] = {row.data()};
     jpeg_read_scanlines(&info, rows, 1);
     for (int x = 0; x < width; ++x) {

@@ -76,7 +76,10 @@ void WaterStream(cairo_t* cr, double x, double top, double bottom, double width)
       cr, [=](cairo_t* c) { RoundedRect(c, x - width / 2, top, width, bottom - top, width / 2); },
       palette::kWater, 4, kWaterOutline);
   Fill(
-      cr, [=](cairo_t* c) { Capsule(c, x - width / 4, top + 12, x - width / 4, bottom - 12, width / 5); },
+      cr,
+      [=](cairo_t* c) {
+        Capsule(c, x - width / 4, top + 12, x - width / 4, bottom - 12, width / 5);
+      },
       palette::kWaterLight);
 }
 
@@ -114,8 +117,9 @@ void Towel(cairo_t* cr, double x, double railY, double hemY, Rgb colour) {
   for (double end : {x - 205, x + 181}) {
     FillOutlined(cr, [=](cairo_t* c) { RoundedRect(c, end, railY - 24, 24, 48, 6); }, kMetalDark);
   }
-  FillOutlined(cr, [=](cairo_t* c) { RoundedRect(c, x - 120, railY - 12, 240, hemY - railY + 12, 16); },
-               colour);
+  FillOutlined(
+      cr, [=](cairo_t* c) { RoundedRect(c, x - 120, railY - 12, 240, hemY - railY + 12, 16); },
+      colour);
   FillOutlined(cr, [=](cairo_t* c) { RoundedRect(c, x - 120, railY - 12, 240, 42, 14); },
                Darker(colour));
   for (double stripe : {hemY - 52, hemY - 30}) {
@@ -135,10 +139,11 @@ void Toothbrush(cairo_t* cr, const Place& place, bool withPaste) {
     Stroke(cr, [=](cairo_t* c) { Line(c, {{x, -66}, {x, -28}}); }, kBristle, 4);
   }
   if (!withPaste) return;
-  Silhouette(cr,
-             {[](cairo_t* c) { Circle(c, 312, -92, 17); }, [](cairo_t* c) { Circle(c, 336, -96, 18); },
-              [](cairo_t* c) { Circle(c, 360, -92, 17); }, [](cairo_t* c) { Circle(c, 382, -96, 16); }},
-             palette::kWhite, 5);
+  Silhouette(
+      cr,
+      {[](cairo_t* c) { Circle(c, 312, -92, 17); }, [](cairo_t* c) { Circle(c, 336, -96, 18); },
+       [](cairo_t* c) { Circle(c, 360, -92, 17); }, [](cairo_t* c) { Circle(c, 382, -96, 16); }},
+      palette::kWhite, 5);
   Stroke(cr, [](cairo_t* c) { Line(c, {{306, -94}, {336, -100}, {360, -94}, {386, -98}}); },
          kPasteStripe, 7);
 }
@@ -146,7 +151,8 @@ void Toothbrush(cairo_t* cr, const Place& place, bool withPaste) {
 void Smile(cairo_t* cr, double cx, double cy, double w, double h) {
   auto lips = [=](cairo_t* c) {
     cairo_move_to(c, cx - w / 2, cy - h * 0.15);
-    cairo_curve_to(c, cx - w * 0.35, cy - h * 0.52, cx - w * 0.12, cy - h * 0.52, cx, cy - h * 0.38);
+    cairo_curve_to(c, cx - w * 0.35, cy - h * 0.52, cx - w * 0.12, cy - h * 0.52, cx,
+                   cy - h * 0.38);
     cairo_curve_to(c, cx + w * 0.12, cy - h * 0.52, cx + w * 0.35, cy - h * 0.52, cx + w / 2,
                    cy - h * 0.15);
     cairo_curve_to(c, cx + w * 0.35, cy + h * 0.62, cx - w * 0.35, cy + h * 0.62, cx - w / 2,
@@ -168,13 +174,18 @@ void Smile(cairo_t* cr, double cx, double cy, double w, double h) {
   inside(cr);
   cairo_clip(cr);
   const double teethTop[] = {cy - h * 0.32, cy + h * 0.14};
-  const double teethHeight[] = {h * 0.3, h * 0.3};
+  const double teethHeight = h * 0.3;
   for (int row = 0; row < 2; ++row) {
-    Fill(cr, [=](cairo_t* c) { cairo_rectangle(c, cx - w / 2, teethTop[row], w, teethHeight[row]); },
-         palette::kWhite);
+    Fill(
+        cr, [=](cairo_t* c) { cairo_rectangle(c, cx - w / 2, teethTop[row], w, teethHeight); },
+        palette::kWhite);
     for (double x = cx - w * 0.3; x < cx + w * 0.31; x += w * 0.1) {
-      Stroke(cr, [=](cairo_t* c) { Line(c, {{x, teethTop[row]}, {x, teethTop[row] + teethHeight[row]}}); },
-             kToothLine, 4);
+      Stroke(
+          cr,
+          [=](cairo_t* c) {
+            Line(c, {{x, teethTop[row]}, {x, teethTop[row] + teethHeight}});
+          },
+          kToothLine, 4);
     }
   }
   cairo_restore(cr);
@@ -188,13 +199,16 @@ void PursedLips(cairo_t* cr, double cx, double cy, double r) {
       cr,
       [=](cairo_t* c) {
         cairo_move_to(c, cx - corner, cy);
-        cairo_curve_to(c, cx - corner * 0.8, cy - 0.7 * r, cx - 0.55 * r, cy - 0.95 * r, cx - 0.25 * r,
-                       cy - 0.85 * r);
-        cairo_curve_to(c, cx - 0.12 * r, cy - 0.8 * r, cx - 0.05 * r, cy - 0.65 * r, cx, cy - 0.65 * r);
+        cairo_curve_to(c, cx - corner * 0.8, cy - 0.7 * r, cx - 0.55 * r, cy - 0.95 * r,
+                       cx - 0.25 * r, cy - 0.85 * r);
+        cairo_curve_to(c, cx - 0.12 * r, cy - 0.8 * r, cx - 0.05 * r, cy - 0.65 * r, cx,
+                       cy - 0.65 * r);
         cairo_curve_to(c, cx + 0.05 * r, cy - 0.65 * r, cx + 0.12 * r, cy - 0.8 * r, cx + 0.25 * r,
                        cy - 0.85 * r);
-        cairo_curve_to(c, cx + 0.55 * r, cy - 0.95 * r, cx + corner * 0.8, cy - 0.7 * r, cx + corner, cy);
-        cairo_curve_to(c, cx + corner * 0.8, cy + 1.1 * r, cx - corner * 0.8, cy + 1.1 * r, cx - corner, cy);
+        cairo_curve_to(c, cx + 0.55 * r, cy - 0.95 * r, cx + corner * 0.8, cy - 0.7 * r,
+                       cx + corner, cy);
+        cairo_curve_to(c, cx + corner * 0.8, cy + 1.1 * r, cx - corner * 0.8, cy + 1.1 * r,
+                       cx - corner, cy);
         cairo_close_path(c);
       },
       kLips);
@@ -203,7 +217,8 @@ void PursedLips(cairo_t* cr, double cx, double cy, double r) {
          palette::kOutline, 5);
   Stroke(cr, [=](cairo_t* c) { Line(c, {{cx + corner, cy}, {cx + opening, cy + 0.05 * r}}); },
          palette::kOutline, 5);
-  FillOutlined(cr, [=](cairo_t* c) { Ellipse(c, cx, cy + 0.05 * r, opening, 0.4 * r); }, kMouthInside, 5);
+  FillOutlined(
+      cr, [=](cairo_t* c) { Ellipse(c, cx, cy + 0.05 * r, opening, 0.4 * r); }, kMouthInside, 5);
 }
 
 void Plate(cairo_t* cr, double cx, double cy, double rx, double ry) {
@@ -249,11 +264,14 @@ void BreadSlice(cairo_t* cr, const Place& place) {
 
 void TickBadge(cairo_t* cr, double cx, double cy, double r, Rgb fill) {
   FillOutlined(cr, [=](cairo_t* c) { Circle(c, cx, cy, r); }, fill);
-  Stroke(cr,
-         [=](cairo_t* c) {
-           Line(c, {{cx - 0.45 * r, cy + 0.02 * r}, {cx - 0.12 * r, cy + 0.35 * r}, {cx + 0.48 * r, cy - 0.35 * r}});
-         },
-         palette::kWhite, 0.22 * r);
+  Stroke(
+      cr,
+      [=](cairo_t* c) {
+        Line(c, {{cx - 0.45 * r, cy + 0.02 * r},
+                 {cx - 0.12 * r, cy + 0.35 * r},
+                 {cx + 0.48 * r, cy - 0.35 * r}});
+      },
+      palette::kWhite, 0.22 * r);
 }
 
 }  // namespace demo

@@ -18,7 +18,9 @@ constexpr Rgb kDrain = Hex(0x546E7A);
 // cap at 300.
 void PasteTube(cairo_t* cr, const Place& place) {
   PlaceGuard guard(cr, place);
-  auto body = [](cairo_t* c) { Polygon(c, {{0, -44}, {215, -56}, {255, -24}, {255, 24}, {215, 56}, {0, 44}}); };
+  auto body = [](cairo_t* c) {
+    Polygon(c, {{0, -44}, {215, -56}, {255, -24}, {255, 24}, {215, 56}, {0, 44}});
+  };
   Fill(cr, body, palette::kWhite);
   Fill(cr, [](cairo_t* c) { Polygon(c, {{80, -50}, {160, -54}, {160, 54}, {80, 50}}); }, kTubeBand);
   Stroke(cr, body, palette::kOutline, kOutlineWidth);
@@ -43,8 +45,12 @@ void DrawBrushTeeth(cairo_t* cr) {
   // Back and forth.
   Stroke(cr, [](cairo_t* c) { Line(c, {{330, 535}, {560, 535}}); }, palette::kOutline, 12);
   for (const auto& [tip, back] : {std::pair{330.0, 1.0}, std::pair{560.0, -1.0}}) {
-    Stroke(cr, [=](cairo_t* c) { Line(c, {{tip + back * 26, 515}, {tip, 535}, {tip + back * 26, 555}}); },
-           palette::kOutline, 12);
+    Stroke(
+        cr,
+        [=](cairo_t* c) {
+          Line(c, {{tip + back * 26, 515}, {tip, 535}, {tip + back * 26, 555}});
+        },
+        palette::kOutline, 12);
   }
 }
 
@@ -69,7 +75,12 @@ void DrawRinseMouth(cairo_t* cr) {
   // A glass of water.
   auto glass = [](cairo_t* c) { Polygon(c, {{250, 28}, {390, 28}, {372, 226}, {268, 226}}); };
   Fill(cr, glass, kGlass);
-  Fill(cr, [](cairo_t* c) { Polygon(c, {{258, 95}, {382, 95}, {372, 226}, {268, 226}}); }, palette::kWater);
+  Fill(
+      cr,
+      [](cairo_t* c) {
+        Polygon(c, {{258, 95}, {382, 95}, {372, 226}, {268, 226}});
+      },
+      palette::kWater);
   Stroke(cr, [](cairo_t* c) { Line(c, {{282, 110}, {290, 205}}); }, palette::kWaterLight, 10);
   Stroke(cr, glass, palette::kOutline, kOutlineWidth);
   Smile(cr, 320, 455, 400, 180);

@@ -87,7 +87,8 @@ void Generate(const fs::path& demoFolder, const fs::path& previewFolder) {
       const std::string name = StepName(i + 1);
       WritePicture(activity.steps[i], demo::kStepWidth, demo::kStepHeight, folder / name);
       if (previewFolder.empty()) continue;
-      demo::WriteScreenPreview(demo::ReadJpeg(folder / (name + ".jpg")).get(), activity.steps[i].caption,
+      demo::WriteScreenPreview(demo::ReadJpeg(folder / (name + ".jpg")).get(),
+                               activity.steps[i].caption,
                                demo::ReadJpeg(folder / "Klart.jpg").get(), activity.done.caption,
                                previewFolder / (activity.user + "-" + name + ".png"));
     }
