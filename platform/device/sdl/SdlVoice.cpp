@@ -51,6 +51,12 @@ SdlVoice::SdlVoice() {
 }
 
 SdlVoice::~SdlVoice() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ending = true;
+    Notify(m_closeQueue);
+  }
+  m_closer.Join();
   std::lock_guard<std::mutex> lock(m_mutex);
   CloseLocked();
   if (m_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -63,7 +69,7 @@ void SdlVoice::Play(std::shared_ptr<const AudioClip> clip) {
   }
   m_log.Started(*clip);
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (!m_device && m_audio && Now() - m_lastTry >= kRetryInterval) OpenLocked();
+  if (!m_device && m_audio && (m_closedIdle || Now() - m_lastTry >= kRetryInterval)) OpenLocked();
   if (!m_device) return;
   if (m_convertedClip.lock() != clip) {
     m_converted = ConvertClip(*clip, m_spec);
@@ -72,6 +78,7 @@ void SdlVoice::Play(std::shared_ptr<const AudioClip> clip) {
   SDL_ClearQueuedAudio(m_device);
   if (!m_converted.empty())
     SDL_QueueAudio(m_device, m_converted.data(), static_cast<Uint32>(m_converted.size()));
+  CloseAfterLocked(clip->Duration());
 }
 
 void SdlVoice::Stop() {
@@ -87,7 +94,7 @@ void SdlVoice::OnAudioDeviceEvent(const SDL_AudioDeviceEvent& event) {
     CloseLocked();
     TraceFormat(__FILE__, __LINE__, u"Audio: the audio device went away; silent until one comes\n");
     m_silenceTraced = true;
-  } else if (event.type == SDL_AUDIODEVICEADDED && !m_device && m_audio) {
+  } else if (event.type == SDL_AUDIODEVICEADDED && !m_device && !m_closedIdle && m_audio) {
     OpenLocked();
   }
 }
@@ -117,9 +124,11 @@ bool SdlVoice::OpenLocked() {
     return false;
   }
   m_silenceTraced = false;
+  m_closedIdle = false;
   m_convertedClip.reset();
   m_converted.clear();
   SDL_PauseAudioDevice(m_device, 0);
+  CloseAfterLocked(0);
   return true;
 }
 
@@ -127,6 +136,24 @@ void SdlVoice::CloseLocked() {
   if (!m_device) return;
   SDL_CloseAudioDevice(m_device);
   m_device = 0;
+  m_closeAt = kForever;
+  Notify(m_closeQueue);
+}
+
+void SdlVoice::CloseAfterLocked(Millis playMs) {
+  m_closeAt = Now() + playMs + kIdleCloseMs;
+  Notify(m_closeQueue);
+}
+
+void SdlVoice::CloseWhenIdle() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  while (!m_ending) {
+    const Millis due = m_closeAt;
+    WaitUntil(lock, m_closeQueue, due, [&] { return m_ending || m_closeAt != due; });
+    if (m_ending || m_closeAt != due || Now() < due || !m_device) continue;
+    CloseLocked();
+    m_closedIdle = true;
+  }
 }
 
 }  // namespace platform

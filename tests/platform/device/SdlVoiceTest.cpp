@@ -84,6 +84,30 @@ TEST_F(SdlVoiceTest, ASoundIsQueuedWholeAndTheNextCutsIt) {
   EXPECT_EQ(voice.QueuedBytes(), 0u);
 }
 
+// An open audio device wakes its thread for every buffer, sound or not: the idle voice closes
+// it.
+TEST_F(SdlVoiceTest, TheAudioDeviceIsOpenWhileASoundPlaysAndAWhileAfter) {
+  SdlVoice voice;
+  EXPECT_NE(voice.AudioDevice(), 0u) << "opened once to learn that there is one";
+  platform::SleepMs(platform::kIdleCloseMs + 1);
+  EXPECT_EQ(voice.AudioDevice(), 0u) << "and closed while nothing plays";
+  voice.Play(Clip(22050, 1, 1000));
+  EXPECT_NE(voice.AudioDevice(), 0u) << "the next sound opens it at once";
+  EXPECT_GT(voice.QueuedBytes(), 0u);
+  platform::SleepMs(1000 + platform::kIdleCloseMs - 1);
+  EXPECT_NE(voice.AudioDevice(), 0u) << "open to the sound's end and a while after";
+  voice.Play(Clip(22050, 1, 1000));
+  platform::SleepMs(1000 + platform::kIdleCloseMs - 1);
+  EXPECT_NE(voice.AudioDevice(), 0u) << "each sound keeps it open from its own start";
+  platform::SleepMs(2);
+  EXPECT_EQ(voice.AudioDevice(), 0u);
+
+  SDL_AudioDeviceEvent added{};
+  added.type = SDL_AUDIODEVICEADDED;
+  voice.OnAudioDeviceEvent(added);
+  EXPECT_EQ(voice.AudioDevice(), 0u) << "a device that comes opens nothing while the voice idles";
+}
+
 TEST_F(SdlVoiceTest, ItsLogIsKeptOnlyWhenAskedFor) {
   SdlVoice voice;
   voice.Play(Clip(22050, 1, 100));
