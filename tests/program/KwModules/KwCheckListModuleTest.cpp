@@ -13,7 +13,7 @@
 #include "core/Utf.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"
-#include "user/TestInput.h"
+#include "user/testing/TestInput.h"
 
 namespace {
 
