@@ -13,6 +13,16 @@ int LiveWindowCount() {
   return count;
 }
 
+std::vector<LiveWindow> LiveWindows() {
+  WindowManager& manager = Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  std::vector<LiveWindow> windows;
+  for (const auto& window : manager.windows.Objects())
+    windows.push_back(LiveWindow{window->windowClass ? window->windowClass->name : u"",
+                                 window->text, window->shellPart != ShellPart::None});
+  return windows;
+}
+
 int LiveTimerCount() {
   WindowManager& manager = Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
