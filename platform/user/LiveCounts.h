@@ -18,7 +18,7 @@ struct LiveWindow {
   bool shellPart = false;  // the shell's own taskbar or input-panel button
 };
 
-// Every window that exists, the shell's own included, in no particular order.
+// Every window that exists, the shell's own included, in the order they were made.
 std::vector<LiveWindow> LiveWindows();
 
 }  // namespace platform
