@@ -7,6 +7,19 @@
 #include "KwMessages.h"
 #include "VandrelDoc.h"
 
+namespace {
+
+// Deletes the object, when there is one, and clears the pointer, so that nothing points at
+// what has gone.
+template <class T>
+void DeleteOwned(T*& pObject) {
+  if (pObject == NULL) return;
+  delete pObject;
+  pObject = NULL;
+}
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CVandrelView, CView)
 
 BEGIN_MESSAGE_MAP(CVandrelView, CView)
@@ -140,25 +153,9 @@ void CVandrelView::OnDestroy() {
   CView::OnDestroy();
   CoUninitialize();
   // The start menu and the check list use the screen surface and the reader: they go first.
-  // Each pointer is cleared with its object, so that nothing points at what has gone.
-  if (m_pUserChoiceLayer != NULL) {
-    delete m_pUserChoiceLayer;
-    m_pUserChoiceLayer = NULL;
-  }
-  if (m_pCheckList != NULL) {
-    delete m_pCheckList;
-    m_pCheckList = NULL;
-  }
-  if (m_pScreenSurface != NULL) {
-    delete m_pScreenSurface;
-    m_pScreenSurface = NULL;
-  }
-  if (m_pDeWindows != NULL) {
-    delete m_pDeWindows;
-    m_pDeWindows = NULL;
-  }
-  if (m_pSetupFileParser != NULL) {
-    delete m_pSetupFileParser;
-    m_pSetupFileParser = NULL;
-  }
+  DeleteOwned(m_pUserChoiceLayer);
+  DeleteOwned(m_pCheckList);
+  DeleteOwned(m_pScreenSurface);
+  DeleteOwned(m_pDeWindows);
+  DeleteOwned(m_pSetupFileParser);
 }

@@ -15,9 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/ChildEnvironment.h"
 #include "support/ReferencePicture.h"
-
-extern char** environ;
 
 namespace e2e {
 namespace {
@@ -31,25 +30,6 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   return lines;
-}
-
-// This process's environment with the changes (an empty value removes a setting).
-std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {
-  std::map<std::string, std::string> environment;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    const size_t equals = text.find('=');
-    if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
-  }
-  for (const auto& [name, value] : changes) {
-    if (value.empty())
-      environment.erase(name);
-    else
-      environment[name] = value;
-  }
-  std::vector<std::string> texts;
-  for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
-  return texts;
 }
 
 // Milliseconds left until deadline, at least 0.
@@ -126,10 +106,7 @@ AppRun::AppRun(const AppFolder& folder, const std::string& script, const RunOpti
       {"XDG_RUNTIME_DIR", folder.RuntimeFolder().string()},
   };
   for (const auto& [name, value] : options.environment) settings[name] = value;
-  std::vector<std::string> texts = Environment(settings);
-  std::vector<char*> envp;
-  for (std::string& text : texts) envp.push_back(text.data());
-  envp.push_back(nullptr);
+  testing_support::ChildEnvironment environment(settings);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -140,7 +117,8 @@ AppRun::AppRun(const AppFolder& folder, const std::string& script, const RunOpti
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const std::string program = (folder.Path() / "Vandrel").string();
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  const int spawned = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  const int spawned = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv,
+                                    environment.Pointers());
   posix_spawn_file_actions_destroy(&actions);
   EXPECT_EQ(spawned, 0) << program;
   if (spawned != 0) {

@@ -299,9 +299,13 @@ TEST_F(VandrelViewTest, AListThatCannotBeMadeGivesTheStartMenuAgain) {
 // device with a dead screen.
 TEST_F(VandrelViewTest, WithoutAScreenSurfaceTheProgramClosesAndGivesTheDeviceBack) {
   // Another primary surface holds the screen, so that the view's is refused.
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.lpszClassName = u"Holder";
+  RegisterClassW(&windowClass);
   CWnd holder;
-  holder.Attach(CreateWindowExW(0, u"Static", u"Holder", WS_POPUP, 0, 0, 480, 640, NULL, NULL,
-                                NULL, NULL));
+  ASSERT_TRUE(holder.Attach(CreateWindowExW(0, u"Holder", u"Holder", WS_POPUP, 0, 0, 480, 640,
+                                            NULL, NULL, NULL, NULL)));
   bool held = false;
   auto* screen = new CKwScreenSurface(KindPrimaryBlit, CSize(480, 640), &holder, &held);
   ASSERT_TRUE(held);
