@@ -282,6 +282,11 @@ void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
       Trace(u"The window's close request is ignored");
       break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // SDL holds the keyboard's grab only while the window has the focus: a kiosk takes the
+      // focus back from a window that took it, so that no key reaches another program.
+      if (m_fullScreen) SDL_SetWindowInputFocus(m_window);
+      break;
     default:
       break;
   }
