@@ -13,11 +13,40 @@ namespace {
 
 constexpr size_t kHugePage = 2u * 1024 * 1024;
 
+// Builds with a sanitizer have its allocator in place of the heap's (GCC says so by its own
+// macros, clang by __has_feature).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LARGE_BLOCKS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LARGE_BLOCKS_SANITIZED 1
+#endif
+#endif
+#ifndef LARGE_BLOCKS_SANITIZED
+#define LARGE_BLOCKS_SANITIZED 0
+#endif
+constexpr bool kHeapIsTheRuntimes = LARGE_BLOCKS_SANITIZED == 0;
+
+// Marks the whole huge pages within [start, start + size) for huge pages.
+void AdviseHugePages(void* start, size_t size) {
+  const uintptr_t first = reinterpret_cast<uintptr_t>(start);
+  const uintptr_t from = (first + kHugePage - 1) / kHugePage * kHugePage;
+  const uintptr_t to = (first + size) / kHugePage * kHugePage;
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // Set before main, ahead of any picture: see LargeBlocks.h.
 struct HeapPolicy {
   HeapPolicy() {
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptHeapBytes));
+    if (!kHeapIsTheRuntimes) return;
+    // The heap grows by a reserve (touching none of it) marked for huge pages and keeps it as
+    // its free top, where the next blocks come from.
+    void* reserve = std::malloc(kHeapReserveBytes);
+    if (reserve == nullptr) return;
+    AdviseHugePages(reserve, kHeapReserveBytes);
+    std::free(reserve);
   }
 };
 const HeapPolicy s_heapPolicy;

@@ -11,8 +11,10 @@
 // starts (every program that links this file): glibc would map each block over 32 MiB afresh
 // and give freed heap memory back to the system at once, so that a heap buffer as large as a
 // picture, allocated and freed for each picture, would fault all its pages in every time.
-// Instead the heap never maps blocks of its own, and keeps up to kKeptHeapBytes of freed
-// memory at its top.
+// Instead the heap never maps blocks of its own and keeps up to kKeptHeapBytes of freed
+// memory at its top; and its first kHeapReserveBytes are marked for huge pages, so that even
+// the first picture-sized buffer of the process costs a few huge-page faults rather than
+// thousands of 4 KiB ones.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +25,9 @@ constexpr size_t kLargeBlockBytes = 2u * 1024 * 1024;
 // Freed memory that the heap keeps at its top: the largest picture the imaging component
 // decodes (64 MiB of pixels), with room for its file.
 constexpr size_t kKeptHeapBytes = 80u * 1024 * 1024;
+// The heap's memory marked for huge pages: the largest picture's pixels and more, within what
+// the heap keeps.
+constexpr size_t kHeapReserveBytes = 72u * 1024 * 1024;
 // What the layer keeps of freed large blocks: the ones freed last.
 constexpr size_t kKeptLargeBlocks = 4;
 constexpr size_t kKeptLargeBlockBytes = 128u * 1024 * 1024;
