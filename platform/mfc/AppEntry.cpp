@@ -1,10 +1,17 @@
+#include <atomic>
 #include <memory>
 
 #include "afxres.h"
 #include "afxwin.h"
+#include "device/Device.h"
+#include "mfc/ExitReport.h"
+#include "mfc/MainWindow.h"
 #include "mfc/SingleInstance.h"
 
 namespace {
+
+// A quit was requested (the quit handler ran) since the entry began.
+std::atomic<bool> s_quitRequested{false};
 
 // The executable's file name without its folder and extension.
 CString ExecutableName() {
@@ -33,14 +40,38 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
     pApp->m_pszAppName = pApp->m_strAppName;
   }
 
+  // Before the device: a second start ends at once, whether or not a screen could be opened.
   const std::unique_ptr<platform::SingleInstance> instance =
       platform::SingleInstance::Claim(pApp->m_pszAppName);
   if (!instance) return 0;
 
-  if (!pApp->InitInstance()) {
+  // The thread that opens the device is its window thread: this one, before the program
+  // starts threads of its own.
+  platform::GetDevice();
+  // SIGTERM, SIGINT and the end of an input script close the main window, so that they end
+  // the program through the same teardown as a close. A request that comes before there is a
+  // main window is kept for it.
+  s_quitRequested = false;
+  platform::SetQuitHandler([] {
+    s_quitRequested = true;
+    if (const HWND window = platform::MainWindowHandle()) PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+
+  int exitCode = 1;
+  if (pApp->InitInstance()) {
+    if (s_quitRequested) {
+      if (const HWND window = platform::MainWindowHandle()) PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    exitCode = pApp->Run();
+  } else {
     if (CWnd* pMainWnd = pApp->m_pMainWnd) pMainWnd->DestroyWindow();
     pApp->ExitInstance();
-    return 1;
   }
-  return pApp->Run();
+
+  platform::SetQuitHandler(nullptr);
+  instance->StopAnswering();
+  // Stops the input script and closes its windows before the last count.
+  platform::SetDevice(nullptr);
+  if (exitCode == 0) platform::ReportWhatIsLeft();
+  return exitCode;
 }

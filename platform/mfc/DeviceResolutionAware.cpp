@@ -1,5 +1,9 @@
 #include "DeviceResolutionAware.h"
 
+#include <atomic>
+
+#include "afxdlg.h"
+
 #include "mfc/DialogTemplate.h"
 
 namespace DRA {
@@ -30,3 +34,11 @@ BOOL RelayoutDialog(HINSTANCE hInstance, HWND hDialog, LPCWSTR iddTemplate) {
 }
 
 }  // namespace DRA
+
+namespace {
+std::atomic<bool> s_draEnabled{false};
+}  // namespace
+
+void AfxEnableDRA(BOOL bEnable) { s_draEnabled = bEnable != FALSE; }
+
+BOOL AfxIsDRAEnabled() { return s_draEnabled ? TRUE : FALSE; }

@@ -41,6 +41,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   CString strTitle;
   strTitle.LoadString(nIDResource);
   m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+  m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
   return Create(NULL, FirstField(strTitle), dwDefaultStyle, rectDefault, pParentWnd,
                 MAKEINTRESOURCE(nIDResource), 0, pContext);
 }

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "afxwin.h"
 #include "core/Modules.h"
+#include "device/Device.h"
+#include "user/Icons.h"
 
 namespace platform {
 namespace {
@@ -13,12 +16,28 @@ std::mutex s_mutex;
 std::atomic<CWnd*> s_mainWindow{nullptr};
 std::atomic<HWND> s_mainWindowHandle{NULL};
 
+// The device's window shows the main window's title and, for a frame, its icon.
+void ShowOnDevice(CWnd* window) {
+  CString title;
+  window->GetWindowText(title);
+  Device& device = GetDevice();
+  device.SetTitle(title.Str());
+  const auto* frame = dynamic_cast<const CFrameWnd*>(window);
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+  if (frame && IconPixels(frame->m_hIcon, &width, &height, &argb))
+    device.SetIcon(width, height, argb);
+}
+
 }  // namespace
 
 void SetMainWindow(CWnd* window) {
-  std::lock_guard<std::mutex> lock(s_mutex);
-  s_mainWindow = window;
-  s_mainWindowHandle = window ? window->m_hWnd : NULL;
+  {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_mainWindow = window;
+    s_mainWindowHandle = window ? window->m_hWnd : NULL;
+  }
+  if (window) ShowOnDevice(window);
 }
 
 HWND MainWindowHandle() { return s_mainWindowHandle; }

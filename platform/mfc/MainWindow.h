@@ -1,7 +1,7 @@
 #pragma once
 // The application's main window, one for the whole process: every thread's AfxGetMainWnd
 // gives it. The application sets it (CWinThread::m_pMainWnd); its window's destruction clears
-// it.
+// it. Once set, the device's window shows its title and, for a frame, the frame's icon.
 #include "wintypes.h"
 
 class CWnd;

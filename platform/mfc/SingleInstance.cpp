@@ -16,6 +16,7 @@
 
 #include "afxtrace.h"
 #include "core/Utf.h"
+#include "device/Device.h"
 #include "mfc/MainWindow.h"
 #include "winuser.h"
 
@@ -143,12 +144,15 @@ std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::u16string& appN
   return instance;
 }
 
+void SingleInstance::StopAnswering() {
+  if (!m_listener.joinable()) return;
+  const char stop = 0;
+  [[maybe_unused]] const ssize_t written = write(m_wakeFds[1], &stop, 1);
+  m_listener.join();
+}
+
 SingleInstance::~SingleInstance() {
-  if (m_listener.joinable()) {
-    const char stop = 0;
-    [[maybe_unused]] const ssize_t written = write(m_wakeFds[1], &stop, 1);
-    m_listener.join();
-  }
+  StopAnswering();
   for (int fd : {m_listenFd, m_wakeFds[0], m_wakeFds[1]})
     if (fd >= 0) close(fd);
   if (m_listenFd >= 0) unlink(m_socketPath.c_str());
@@ -169,7 +173,11 @@ void SingleInstance::Listen() {
     char request = 0;
     if (WaitReadable(client, kRequestWaitMs) && recv(client, &request, 1, 0) == 1 &&
         request == kRequest) {
-      if (const HWND window = MainWindowHandle()) SetForegroundWindow(window);
+      if (const HWND window = MainWindowHandle()) {
+        TRACE(_T("Another start of the application: its main window comes to the front\n"));
+        SetForegroundWindow(window);
+        GetDevice().Raise();
+      }
       send(client, &kRequest, 1, MSG_NOSIGNAL);
     }
     close(client);

@@ -18,6 +18,10 @@ class SingleInstance {
   // when it answers within a second or two). When no lock can be had (no private runtime
   // folder, no lock file), the application runs unguarded and the reason is traced.
   static std::unique_ptr<SingleInstance> Claim(const std::u16string& appName);
+  // Stops answering: a second start from now on waits for its answer in vain and ends. The
+  // lock stays held. The application calls it when its message loop has ended, before the
+  // device closes, so that no answer reaches for a device that is going.
+  void StopAnswering();
   // Stops answering, removes the socket and releases the lock.
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
@@ -25,7 +29,8 @@ class SingleInstance {
 
  private:
   SingleInstance() = default;
-  // Answers each request: the main window comes to the front, then the answer goes back.
+  // Answers each request: the main window comes to the front, on the device's screen too,
+  // then the answer goes back.
   void Listen();
 
   int m_lockFd = -1;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -7,6 +8,16 @@
 #include "core/Clock.h"
 #include "core/KernelObjects.h"
 #include "core/ThreadIds.h"
+#include "mfc/LiveThreads.h"
+
+namespace {
+
+// Threads started through AfxBeginThread that have not ended yet.
+std::atomic<int> s_liveThreads{0};
+
+}  // namespace
+
+int platform::LiveThreadCount() { return s_liveThreads; }
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -51,6 +62,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC procedure, LPVOID parameter, int prior
 
   // Counted on the clock before it runs, so that time cannot move on before its first step.
   platform::RegisterThreadInAdvance();
+  ++s_liveThreads;
   try {
     std::thread([procedure, parameter, object, owner = thread.get(), id = thread->m_nThreadID] {
       platform::AdoptRegistration();
@@ -60,9 +72,12 @@ CWinThread* AfxBeginThread(AFX_THREADPROC procedure, LPVOID parameter, int prior
       const bool autoDelete = owner->m_bAutoDelete;
       object->Finish(exitCode);
       if (autoDelete) delete owner;
+      // Before the clock lets time move on without it, so that a wait for its end sees it gone.
+      --s_liveThreads;
       platform::UnregisterCurrentThread();
     }).detach();
   } catch (const std::system_error&) {
+    --s_liveThreads;
     platform::CancelRegistrationInAdvance();
     return nullptr;
   }

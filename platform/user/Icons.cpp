@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/HandleTable.h"
+#include "user/Icons.h"
 #include "resource/ResourceTable.h"
 #include "user/DisplayScale.h"
 #include "winbase.h"
@@ -110,6 +111,22 @@ WORD ChooseImage(std::span<const unsigned char> group) {
 }
 
 }  // namespace
+
+bool IconPixels(HICON handle, int* width, int* height, std::vector<uint32_t>* argb) {
+  const std::shared_ptr<Icon> icon = Icons().Get(handle);
+  if (!icon) return false;
+  *width = icon->width;
+  *height = icon->height;
+  argb->clear();
+  for (size_t i = 0; i < icon->colours.size(); ++i) {
+    const COLORREF colour = icon->colours[i];
+    argb->push_back(icon->opaque[i] ? 0xFF000000u | uint32_t{GetRValue(colour)} << 16 |
+                                          uint32_t{GetGValue(colour)} << 8 | GetBValue(colour)
+                                    : 0u);
+  }
+  return true;
+}
+
 }  // namespace platform
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {

@@ -1,5 +1,7 @@
 #include "user/LiveCounts.h"
 
+#include <algorithm>
+
 #include "user/WindowManager.h"
 
 namespace platform {
@@ -11,6 +13,21 @@ int LiveWindowCount() {
   for (const auto& window : manager.windows.Objects())
     if (window->shellPart == ShellPart::None) ++count;
   return count;
+}
+
+std::vector<LiveWindow> LiveWindows() {
+  WindowManager& manager = Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  std::vector<std::shared_ptr<Window>> objects = manager.windows.Objects();
+  // Handles are handed out in increasing order.
+  std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) {
+    return reinterpret_cast<uintptr_t>(a->handle) < reinterpret_cast<uintptr_t>(b->handle);
+  });
+  std::vector<LiveWindow> windows;
+  for (const auto& window : objects)
+    windows.push_back(LiveWindow{window->windowClass ? window->windowClass->name : u"",
+                                 window->text, window->shellPart != ShellPart::None});
+  return windows;
 }
 
 int LiveTimerCount() {

@@ -1,5 +1,7 @@
 #pragma once
 // What the window manager holds, for leak checks after teardown.
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -8,5 +10,15 @@ int LiveWindowCount();
 int LiveTimerCount();
 int LiveHookCount();
 int LiveHotKeyCount();
+
+// A window that exists, as a leak report names it.
+struct LiveWindow {
+  std::u16string className;
+  std::u16string title;
+  bool shellPart = false;  // the shell's own taskbar or input-panel button
+};
+
+// Every window that exists, the shell's own included, in the order they were made.
+std::vector<LiveWindow> LiveWindows();
 
 }  // namespace platform

@@ -120,6 +120,20 @@ void WindowManager::NotifyWindow(Outbox& outbox, const Window& window, UINT mess
   }
 }
 
+void WindowManager::TakeNotifications(Outbox& outbox, HWND window,
+                                      std::initializer_list<UINT> messages) {
+  std::deque<MSG>& queued = CurrentQueue().notifications;
+  for (auto it = queued.begin(); it != queued.end();) {
+    if (it->hwnd == window &&
+        std::find(messages.begin(), messages.end(), it->message) != messages.end()) {
+      outbox.Add(*it);
+      it = queued.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void WindowManager::Wake(DWORD thread) {
   if (ThreadQueue* queue = QueueOf(thread)) Wake(*queue);
 }

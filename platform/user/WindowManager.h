@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -188,6 +189,9 @@ class WindowManager {
   // calling thread.
   void NotifyWindow(Outbox& outbox, const Window& window, UINT message, WPARAM wParam,
                     LPARAM lParam);
+  // Moves the calling thread's queued notifications of these messages to window into outbox,
+  // in their order, to be sent at once.
+  void TakeNotifications(Outbox& outbox, HWND window, std::initializer_list<UINT> messages);
   // Wakes the thread's message loop (something for it changed).
   void Wake(DWORD thread);
   void Wake(ThreadQueue& queue);

@@ -161,7 +161,14 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
       handle, FALSE, [&](WindowManager& manager, Window& window, Outbox& outbox) {
         const RECT rect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
         const RECT old = window.rect;
-        if (EqualRect(&rect, &old)) return TRUE;
+        if (EqualRect(&rect, &old)) {
+          // Another thread's move put it here already. Its notifications, still queued for
+          // the owner, come now, as this move's own would have: the owner's layout after its
+          // own move is the moved one.
+          if (window.thread == GetCurrentThreadId())
+            manager.TakeNotifications(outbox, window.handle, {WM_MOVE, WM_SIZE});
+          return TRUE;
+        }
         const RECT oldScreen = manager.ScreenRect(window);
         window.rect = rect;
         if (repaint && manager.IsVisible(window)) {

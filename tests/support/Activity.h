@@ -48,4 +48,17 @@ inline void WriteActivity(const TempFolder& folder, const std::string& relative,
   if (done != nullptr) write("Klart", *done, kDoneSoundMs);
 }
 
+// The first step and the done picture that the check list's reference pictures show
+// (checklist-step, checklist-finished), into the folder relative (as above), without sounds:
+// B00001.jpg photographed in two halves and captioned in Windows-1252 ("Borsta" and
+// "tänderna" on two lines), and a white Klart.jpg captioned "Klart!".
+inline void WriteReferenceStepAndDone(const TempFolder& folder, const std::string& relative) {
+  folder.Write(relative + "B00001.jpg", EncodeJpeg(640, 480, [](int x, int) {
+                 return x < 320 ? 0xF0E0C0u : 0xA0C0E0u;
+               }));
+  folder.Write(relative + "B00001.txt", "Borsta\r\nt\xE4nderna");
+  folder.Write(relative + "Klart.jpg", FlatJpeg(320, 160, 0xFFFFFF));
+  folder.Write(relative + "Klart.txt", "Klart!");
+}
+
 }  // namespace testing_support

@@ -24,24 +24,6 @@ struct CairoSurfaceDeleter {
 using CairoSurface = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 
 
-// The reference's pixels as 0x00RRGGBB words; false when it cannot be read.
-bool ReadPng(const std::filesystem::path& path, int* width, int* height,
-             std::vector<uint32_t>* pixels) {
-  CairoSurface image(cairo_image_surface_create_from_png(path.c_str()));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
-  const cairo_format_t format = cairo_image_surface_get_format(image.get());
-  if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
-  *width = cairo_image_surface_get_width(image.get());
-  *height = cairo_image_surface_get_height(image.get());
-  const unsigned char* data = cairo_image_surface_get_data(image.get());
-  const int stride = cairo_image_surface_get_stride(image.get());
-  pixels->assign(static_cast<size_t>(*width) * *height, 0);
-  for (int y = 0; y < *height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < *width; ++x) (*pixels)[static_cast<size_t>(y) * *width + x] = row[x] & 0xFFFFFF;
-  }
-  return true;
-}
 
 int ChannelDistance(uint32_t a, uint32_t b) {
   int distance = 0;
@@ -62,6 +44,24 @@ std::string Hex(uint32_t value) {
 }
 
 }  // namespace
+
+bool ReadPng(const std::filesystem::path& path, int* width, int* height,
+             std::vector<uint32_t>* pixels) {
+  CairoSurface image(cairo_image_surface_create_from_png(path.c_str()));
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(image.get());
+  if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+  *width = cairo_image_surface_get_width(image.get());
+  *height = cairo_image_surface_get_height(image.get());
+  const unsigned char* data = cairo_image_surface_get_data(image.get());
+  const int stride = cairo_image_surface_get_stride(image.get());
+  pixels->assign(static_cast<size_t>(*width) * *height, 0);
+  for (int y = 0; y < *height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < *width; ++x) (*pixels)[static_cast<size_t>(y) * *width + x] = row[x] & 0xFFFFFF;
+  }
+  return true;
+}
 
 bool WritePng(const std::filesystem::path& path, int width, int height,
               const std::vector<uint32_t>& pixels) {

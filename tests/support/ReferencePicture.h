@@ -33,6 +33,10 @@ inline constexpr double kTextEdgeShare = 0.002;
                                           const std::string& name, int width, int height,
                                           const std::vector<uint32_t>& pixels);
 
+// A PNG file's pixels as 0x00RRGGBB words, row after row; false when it cannot be read.
+bool ReadPng(const std::filesystem::path& path, int* width, int* height,
+             std::vector<uint32_t>* pixels);
+
 // Writes pixels (as above) as a PNG file, making its folder; false when that fails.
 bool WritePng(const std::filesystem::path& path, int width, int height,
               const std::vector<uint32_t>& pixels);

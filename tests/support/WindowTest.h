@@ -4,7 +4,7 @@
 #include "core/DeviceSettings.h"
 #include "device/Device.h"
 #include "support/VirtualClock.h"
-#include "user/TestInput.h"
+#include "user/testing/TestInput.h"
 
 namespace testing_support {
 

@@ -56,3 +56,9 @@ class CDialog : public CWnd {
   bool m_bEnded = false;
   bool m_bCaption = false;
 };
+
+// The framework's switch for resolution-aware dialog layout: off until a program turns it on.
+// Dialogs that keep a template per screen orientation lay themselves out anew (through
+// DRA::RelayoutDialog) only while it is on. Any thread.
+void AfxEnableDRA(BOOL bEnable);
+BOOL AfxIsDRAEnabled();

@@ -180,8 +180,8 @@ class CFrameWnd : public CWnd {
               const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
               DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
   // Makes the frame from its resources: the title is the first field of string nIDResource,
-  // the accelerator table is table nIDResource (none: NULL). With pContext the frame's
-  // WM_CREATE makes the context's view.
+  // the accelerator table is table nIDResource (none: NULL), the icon is icon nIDResource
+  // (none: NULL). With pContext the frame's WM_CREATE makes the context's view.
   virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW,
                          CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL);
   // Sizes the view to the client area.
@@ -207,6 +207,8 @@ class CFrameWnd : public CWnd {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   HACCEL m_hAccelTable = NULL;
+  // The frame's icon: the device shows it for the application's main window.
+  HICON m_hIcon = NULL;
 
  protected:
   // Makes the context's view; FALSE when it cannot be made.

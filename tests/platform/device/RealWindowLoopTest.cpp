@@ -7,7 +7,7 @@
 
 #include "device/sdl/SdlDevice.h"
 #include "support/x11/XServer.h"
-#include "user/TestInput.h"
+#include "user/testing/TestInput.h"
 
 namespace {
 

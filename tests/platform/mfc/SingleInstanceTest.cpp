@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildEnvironment.h"
 #include "support/TempFolder.h"
 
-extern char** environ;
-
 namespace {
+
+using testing_support::ChildEnvironment;
 
 // How long a child may take to answer; a start under the sanitizers takes well under it.
 constexpr int kPatienceMs = 30000;
@@ -26,24 +27,7 @@ constexpr int kPatienceMs = 30000;
 class Child {
  public:
   Child(const std::filesystem::path& program, const std::map<std::string, std::string>& settings) {
-    std::map<std::string, std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-      const std::string text = *entry;
-      const size_t equals = text.find('=');
-      if (equals != std::string::npos)
-        environment[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-    for (const auto& [name, value] : settings) {
-      if (value.empty())
-        environment.erase(name);
-      else
-        environment[name] = value;
-    }
-    std::vector<std::string> texts;
-    for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& text : texts) envp.push_back(text.data());
-    envp.push_back(nullptr);
+    ChildEnvironment environment(settings);
 
     int out[2], in[2];
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -54,7 +38,8 @@ class Child {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     const std::string path = program.string();
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    EXPECT_EQ(posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    EXPECT_EQ(posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv, environment.Pointers()),
+              0);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(in[0]);

@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/KernelObjects.h"
+#include "mfc/LiveThreads.h"
 #include "support/VirtualClock.h"
 
 namespace {
@@ -43,9 +44,13 @@ TEST_F(AfxBeginThreadTest, TheProceduresResultIsTheExitCode) {
   EXPECT_TRUE(GetExitCodeThread(thread->m_hThread, &exitCode));
   EXPECT_EQ(exitCode, static_cast<DWORD>(STILL_ACTIVE));
   EXPECT_EQ(WaitForSingleObject(*thread, 100), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(platform::LiveThreadCount(), 1) << "counted for the leak checks while it runs";
 
   gated.go.SetEvent();
   EXPECT_EQ(WaitForSingleObject(thread->m_hThread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+  // Time moves on only once the thread has gone from the clock, and it is counted out first.
+  Sleep(1);
+  EXPECT_EQ(platform::LiveThreadCount(), 0);
   EXPECT_TRUE(GetExitCodeThread(thread->m_hThread, &exitCode));
   EXPECT_EQ(exitCode, 42u);
   EXPECT_EQ(gated.threadId, thread->m_nThreadID);

@@ -124,6 +124,23 @@ TEST_F(Windows, AnotherThreadsCallsChangeTheWindowAtOnceAndQueueTheNotifications
   DestroyWindow(window);
 }
 
+// The owner moves its window where another thread has just moved it: the move changes
+// nothing, but what the other thread's move means for the window comes at once, as the
+// owner's own move would have, so that the owner's layout after its move is the moved one.
+TEST_F(Windows, TheOwnersMoveToWhereAnotherThreadMovedItSendsThatMovesNotificationsAtOnce) {
+  const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+  platform::RegisteredThread([&] { MoveWindow(window, 10, 0, 300, 400, FALSE); }).Join();
+  ClearReceived();
+  EXPECT_TRUE(MoveWindow(window, 10, 0, 300, 400, FALSE));
+  const std::vector<Received> received = ReceivedBy(window, {WM_MOVE, WM_SIZE});
+  EXPECT_EQ(MessageNumbers(received), (std::vector<UINT>{WM_MOVE, WM_SIZE}));
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].lParam, MAKELPARAM(300, 400));
+  platform::RunUntilIdle();
+  EXPECT_EQ(ReceivedBy(window, {WM_MOVE, WM_SIZE}).size(), 2u) << "and not again";
+  DestroyWindow(window);
+}
+
 TEST_F(Windows, OnlyTheOwnerDestroysAWindow) {
   const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
   BOOL destroyed = TRUE;

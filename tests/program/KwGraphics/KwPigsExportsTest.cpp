@@ -29,9 +29,9 @@ struct DynamicSymbol {
   bool defined;
 };
 
-// The probe's dynamic symbols, read by readelf.
-std::vector<DynamicSymbol> DynamicSymbols() {
-  const std::string command = std::string("'") + READELF + "' --dyn-syms --wide '" + KWPIGS_PROBE + "'";
+// An executable's dynamic symbols, read by readelf.
+std::vector<DynamicSymbol> DynamicSymbols(const std::string& executable) {
+  const std::string command = std::string("'") + READELF + "' --dyn-syms --wide '" + executable + "'";
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   std::string output;
@@ -64,11 +64,12 @@ TEST(KwPigsExports, ListHoldsTheTwentySevenMethodsInAlphabeticalOrder) {
   for (const std::string& name : names) EXPECT_EQ(name.rfind("_ZN7CKwPigs", 0), 0u) << name;
 }
 
-TEST(KwPigsExports, ExecutableExportsExactlyTheListedMethods) {
+// The listed methods are exported and defined, and nothing else of the drawing class is.
+void ExpectExactlyTheListedMethods(const std::vector<DynamicSymbol>& symbols) {
   const std::vector<std::string> listed = ListedNames();
   std::set<std::string> exported;
   std::set<std::string> all;
-  for (const DynamicSymbol& symbol : DynamicSymbols()) {
+  for (const DynamicSymbol& symbol : symbols) {
     all.insert(symbol.name);
     if (symbol.name.find("CKwPigs") == std::string::npos) continue;
     EXPECT_TRUE(symbol.defined) << symbol.name;
@@ -80,6 +81,14 @@ TEST(KwPigsExports, ExecutableExportsExactlyTheListedMethods) {
                              "_ZN7CKwPigs6AttachEP5HDC__", "_ZN7CKwPigs18ReleasePenAndBrushEv",
                              "_ZN7CKwPigs11EllipseRectEiiii", "_Z5Roundd"}) {
     EXPECT_EQ(all.count(hidden), 0u) << hidden;
+  }
+}
+
+// The probe linked with the list alone, and the program itself.
+TEST(KwPigsExports, ExecutablesExportExactlyTheListedMethods) {
+  for (const char* executable : {KWPIGS_PROBE, VANDREL_PROGRAM}) {
+    SCOPED_TRACE(executable);
+    ExpectExactlyTheListedMethods(DynamicSymbols(executable));
   }
 }
 

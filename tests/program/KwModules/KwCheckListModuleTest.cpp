@@ -13,7 +13,7 @@
 #include "core/Utf.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"
-#include "user/TestInput.h"
+#include "user/testing/TestInput.h"
 
 namespace {
 
@@ -393,13 +393,7 @@ TEST_F(KwCheckListModuleTest, AStepThatDoesNotLoadIsSkippedWithItsFiles) {
 
 TEST_F(KwCheckListModuleTest, AStepWithItsCaptionAndTheGreenEndLookAsTheyShould) {
   // A step photographed in two halves, captioned in Windows-1252, and the done picture.
-  m_folder.Write(std::string(kUser) + "B00001.jpg",
-                 testing_support::EncodeJpeg(640, 480, [](int x, int) {
-                   return x < 320 ? 0xF0E0C0u : 0xA0C0E0u;
-                 }));
-  m_folder.Write(std::string(kUser) + "B00001.txt", "Borsta\r\nt\xE4nderna");
-  m_folder.Write(std::string(kUser) + "Klart.jpg", testing_support::FlatJpeg(320, 160, 0xFFFFFF));
-  m_folder.Write(std::string(kUser) + "Klart.txt", "Klart!");
+  testing_support::WriteReferenceStepAndDone(m_folder, kUser);
   auto list = Make();
   list->Draw(nullptr);
   EXPECT_TRUE(ScreenMatchesReference("checklist-step"));

@@ -1,7 +1,7 @@
 #pragma once
-// Test helpers: input as the device delivers it, the calling thread's message loop run until
-// idle or for a virtual duration, and the record of what was posted (another application's
-// window: ForeignWindow.h).
+// Test helpers, linked only by tests (platform_user_testing): input as the device delivers it,
+// the calling thread's message loop run until idle or for a virtual duration, and the record
+// of what was posted (another application's window: ForeignWindow.h).
 #include <functional>
 #include <initializer_list>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "user/TestInput.h"
+#include "user/testing/TestInput.h"
 
 #include <algorithm>
 
