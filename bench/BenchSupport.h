@@ -1,13 +1,18 @@
 #pragma once
-// What the benchmark programs share: the harness, the fixtures, and a headless screen with a
-// frame and its full-screen view, as the program has them before it draws.
+// What the benchmark programs share: the harness, the fixtures, a headless screen with a
+// frame and its full-screen view and the program's screen surface on it, as the program has
+// them before it draws, and the cases that compare a measured operation with its anchor.
 #include <afxwin.h>
 #include <aygshell.h>
 #include <benchmark/benchmark.h>
 #include <objbase.h>
 
+#include <string>
+#include <vector>
+
 #include "Fixtures.h"
 #include "Harness.h"
+#include "KwDirectDrawGraphics.h"
 #include "core/Trace.h"
 #include "device/Device.h"
 
@@ -68,5 +73,42 @@ class Screen {
   CWnd m_frame;
   CWnd m_view;
 };
+
+// The screen with the program's screen surface (a primary surface presented by a blit, with
+// its back buffer) made over the view: what every case, measured or anchor, sets up first.
+class Stage {
+ public:
+  Stage()
+      : m_display(KindPrimaryBlit, CSize(kScreenWidth, kScreenHeight), m_screen.View(), &m_ok) {}
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  bench::Screen& GetScreen() { return m_screen; }
+  CKwScreenSurface* Display() { return &m_display; }
+
+ private:
+  bench::Screen m_screen;
+  bool m_ok = false;
+  CKwScreenSurface m_display;
+};
+
+// Makes, on a stage set up in the case's own process, the operation a case times.
+using MakeOperation = std::function<std::function<void()>(Stage&)>;
+
+// Two cases of one operation: name, its steady state, and "first " + name, the first run in a
+// fresh process (firstRepeats processes a round).
+inline void AddCases(std::vector<Case>* cases, const std::string& name, MakeOperation make,
+                     const Steady& steady = Steady{}, int firstRepeats = 3) {
+  cases->push_back({name, [make, steady] {
+                      Stage stage;
+                      return TimeSteady(make(stage), steady);
+                    }});
+  cases->push_back({"first " + name,
+                    [make] {
+                      Stage stage;
+                      return TimeOnce(make(stage));
+                    },
+                    firstRepeats});
+}
 
 }  // namespace bench

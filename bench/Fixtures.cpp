@@ -72,12 +72,14 @@ std::string PhotoBytes(int width, int height, int seed) {
     uint32_t rgb = 0;
     for (int c = 0; c < 3; ++c) {
       const uint32_t cs = s + static_cast<uint32_t>(c) * 7;
-      double v = 255 * (0.55 * ValueNoise(x, y, large, cs + 1) +
-                        0.3 * ValueNoise(x, y, middle, cs + 2) + 0.15 * ValueNoise(x, y, 6, cs + 3));
+      double v =
+          255 * (0.55 * ValueNoise(x, y, large, cs + 1) + 0.3 * ValueNoise(x, y, middle, cs + 2) +
+                 0.15 * ValueNoise(x, y, 6, cs + 3));
       if (tiled) v *= 0.55 + 0.1 * c;
       v += texture + grain +
-           static_cast<int>(Hash(static_cast<uint32_t>(x) * 31u + static_cast<uint32_t>(y) * 1000003u +
-                                 static_cast<uint32_t>(c) + s) &
+           static_cast<int>(Hash(static_cast<uint32_t>(x) * 31u +
+                                 static_cast<uint32_t>(y) * 1000003u + static_cast<uint32_t>(c) +
+                                 s) &
                             15) -
            8;
       rgb = rgb << 8 | static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
@@ -94,16 +96,14 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 std::string Wav(int milliseconds) {
-  return testing_support::MakeWav(testing_support::WavEncoding::Pcm16, kSoundRate, 1,
-                                  milliseconds);
+  return testing_support::MakeWav(testing_support::WavEncoding::Pcm16, kSoundRate, 1, milliseconds);
 }
 
 }  // namespace
 
 FixtureFolder::FixtureFolder() {
   if (!Folder().empty()) return;
-  m_made = std::filesystem::temp_directory_path() /
-           ("vandrel-bench-" + std::to_string(getpid()));
+  m_made = std::filesystem::temp_directory_path() / ("vandrel-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(m_made);
   setenv(kFolderSetting, m_made.c_str(), 1);
 }

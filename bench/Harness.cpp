@@ -36,8 +36,7 @@ double ProcessCpuSeconds() {
 }
 
 double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Keeps the repetitions that Google Benchmark reports.
@@ -129,10 +128,11 @@ void DescribeMachine(int rounds) {
   std::string hugePages = "unknown";
   std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
   std::getline(setting, hugePages);
-  std::printf("%d of %ld cores, load %.2f %.2f %.2f, huge pages: %s; %d rounds, each case in a "
-              "fresh process\n",
-              CPU_COUNT(&cpus), sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2],
-              hugePages.c_str(), rounds);
+  std::printf(
+      "%d of %ld cores, load %.2f %.2f %.2f, huge pages: %s; %d rounds, each case in a "
+      "fresh process\n",
+      CPU_COUNT(&cpus), sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2], hugePages.c_str(),
+      rounds);
 }
 
 }  // namespace
@@ -183,7 +183,8 @@ int Main(int argc, char** argv, const std::function<void()>& prepare, std::vecto
     }
   }
   const char* roundsSetting = std::getenv("VANDREL_BENCH_ROUNDS");
-  const int rounds = roundsSetting != nullptr ? std::max(1, std::atoi(roundsSetting)) : kDefaultRounds;
+  const int rounds =
+      roundsSetting != nullptr ? std::max(1, std::atoi(roundsSetting)) : kDefaultRounds;
   const FixtureFolder folder;
   prepare();
   DescribeMachine(rounds);
@@ -235,8 +236,8 @@ int Main(int argc, char** argv, const std::function<void()>& prepare, std::vecto
     const char* verdict = ratio.goal <= 0 ? "reported" : median <= ratio.goal ? "met" : "MISSED";
     char goal[32] = "-";
     if (ratio.goal > 0) std::snprintf(goal, sizeof(goal), "%.2fx", ratio.goal);
-    std::printf("ratio %s: %.3fx [%.3f .. %.3f] (goal %s) %s\n", ratio.label.c_str(), median,
-                *low, *high, goal, verdict);
+    std::printf("ratio %s: %.3fx [%.3f .. %.3f] (goal %s) %s\n", ratio.label.c_str(), median, *low,
+                *high, goal, verdict);
     std::printf("@ratio\t%s\t%.3f\t%.3f\t%.3f\t%s\t%s\n", ratio.label.c_str(), median, *low, *high,
                 goal, verdict);
   }

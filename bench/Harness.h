@@ -33,8 +33,8 @@ struct Case {
 
 struct Ratio {
   std::string label;
-  std::string measured;  // case
-  std::string anchor;    // case
+  std::string measured;              // case
+  std::string anchor;                // case
   std::string value = "wall";        // of the measured case
   std::string anchorValue = "wall";  // of the anchor
   double goal = 0;                   // at most; 0 for a figure that is only reported
@@ -42,9 +42,9 @@ struct Ratio {
 
 // How long the operation of a steady-state case is timed.
 struct Steady {
-  int warmUp = 3;         // untimed runs first, so that what the operation keeps is in place
-  double seconds = 1.0;   // at least this long in all
-  int iterations = 10;    // and at least this many repetitions
+  int warmUp = 3;        // untimed runs first, so that what the operation keeps is in place
+  double seconds = 1.0;  // at least this long in all
+  int iterations = 10;   // and at least this many repetitions
 };
 
 // The steady state of op: warmed up, then timed by Google Benchmark in repetitions (batches

@@ -30,35 +30,23 @@ std::filesystem::path Made(const Folder& folder) {
   return bench::Activity(folder.name, folder.steps, folder.width, folder.height, kDoneSoundMs);
 }
 
-// The screen and the screen surface, as the view has them when a box is tapped: the start
-// menu has been drawn (so that fonts and the like are in place, as when the program opens a
-// list) and then deleted, as the view deletes it before it builds the list.
-class Stage {
- public:
-  Stage() : m_display(KindPrimaryBlit, CSize(bench::kScreenWidth, bench::kScreenHeight),
-                      m_screen.View(), &m_ok) {
-    const std::filesystem::path app = bench::AppFolder();
-    bool read = false;
-    CKwSetupFileParser setup(CString(bench::DevicePath(app / "setup.txt").c_str()), &read);
-    CKwUserChoiceLayer menu(&m_display, &setup, CString(bench::DevicePath(app).c_str()));
-    menu.Draw(NULL);
-    m_screen.TakeMessages();
-  }
-  bench::Screen& Screen() { return m_screen; }
-  CKwScreenSurface* Display() { return &m_display; }
+// The start menu drawn and then deleted, as the view deletes it before it builds the list, so
+// that fonts and the like are in place as when the program opens a list.
+void ShowStartMenu(bench::Stage& stage) {
+  const std::filesystem::path app = bench::AppFolder();
+  bool read = false;
+  CKwSetupFileParser setup(CString(bench::DevicePath(app / "setup.txt").c_str()), &read);
+  CKwUserChoiceLayer menu(stage.Display(), &setup, CString(bench::DevicePath(app).c_str()));
+  menu.Draw(NULL);
+  stage.GetScreen().TakeMessages();
+}
 
- private:
-  bench::Screen m_screen;
-  bool m_ok = false;
-  CKwScreenSurface m_display;
-};
-
-void Open(Stage& stage, const CString& folder) {
-  CKwCheckListModule list(stage.Screen().View(), stage.Display(), folder, false,
+void Open(bench::Stage& stage, const CString& folder) {
+  CKwCheckListModule list(stage.GetScreen().View(), stage.Display(), folder, false,
                           CKwCheckListModule::ModeTap);
   if (list.m_nStepCount == 0) std::abort();
   list.Draw(NULL);
-  stage.Screen().TakeMessages();
+  stage.GetScreen().TakeMessages();
 }
 
 // Every picture of the folder, the done picture included, as the list loads them.
@@ -85,8 +73,8 @@ void Anchor(const std::vector<std::filesystem::path>& files) {
     int width = 0;
     int height = 0;
     if (!bench::ReadBare(file, &bytes) || !bench::JpegSize(bytes, &width, &height)) std::abort();
-    const size_t pitch = (4 * static_cast<size_t>(width) + kRowAlignment - 1) / kRowAlignment *
-                         kRowAlignment;
+    const size_t pitch =
+        (4 * static_cast<size_t>(width) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     const Kept picture{platform::AllocateLargeBlock(pitch * height).memory, pitch * height};
     if (picture.pixels == nullptr || !bench::DecodeBare(bytes, picture.pixels, pitch)) std::abort();
     kept.push_back(picture);
@@ -102,30 +90,22 @@ std::vector<bench::Case> Cases() {
   std::vector<bench::Case> cases;
   for (const Folder& folder : kFolders) {
     const std::string name = folder.name;
-    cases.push_back({"open " + name, [folder] {
-                       Stage stage;
-                       const CString path(bench::DevicePath(Made(folder)).c_str());
-                       return bench::TimeSteady([&] { Open(stage, path); }, kSteady);
-                     }});
-    cases.push_back({"anchor " + name, [folder] {
-                       Stage stage;
-                       const std::vector<std::filesystem::path> files = Files(folder);
-                       return bench::TimeSteady([&] { Anchor(files); }, kSteady);
-                     }});
-    cases.push_back({"first open " + name,
-                     [folder] {
-                       Stage stage;
-                       const CString path(bench::DevicePath(Made(folder)).c_str());
-                       return bench::TimeOnce([&] { Open(stage, path); });
-                     },
-                     3});
-    cases.push_back({"first anchor " + name,
-                     [folder] {
-                       Stage stage;
-                       const std::vector<std::filesystem::path> files = Files(folder);
-                       return bench::TimeOnce([&] { Anchor(files); });
-                     },
-                     3});
+    bench::AddCases(
+        &cases, "open " + name,
+        [folder](bench::Stage& stage) -> std::function<void()> {
+          ShowStartMenu(stage);
+          const CString path(bench::DevicePath(Made(folder)).c_str());
+          return [&stage, path] { Open(stage, path); };
+        },
+        kSteady);
+    bench::AddCases(
+        &cases, "anchor " + name,
+        [folder](bench::Stage& stage) -> std::function<void()> {
+          ShowStartMenu(stage);
+          const std::vector<std::filesystem::path> files = Files(folder);
+          return [files] { Anchor(files); };
+        },
+        kSteady);
   }
   return cases;
 }
@@ -134,10 +114,10 @@ std::vector<bench::Ratio> Ratios() {
   std::vector<bench::Ratio> ratios;
   for (const Folder& folder : kFolders) {
     const std::string name = folder.name;
-    ratios.push_back({"check-list open " + name, "open " + name, "anchor " + name, "wall", "wall",
-                      1.3});
-    ratios.push_back({"check-list open " + name + ", CPU time", "open " + name, "anchor " + name,
-                      "cpu", "cpu"});
+    ratios.push_back(
+        {"check-list open " + name, "open " + name, "anchor " + name, "wall", "wall", 1.3});
+    ratios.push_back(
+        {"check-list open " + name + ", CPU time", "open " + name, "anchor " + name, "cpu", "cpu"});
     ratios.push_back({"first check-list open " + name + " in a fresh process", "first open " + name,
                       "first anchor " + name});
   }

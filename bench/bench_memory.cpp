@@ -63,17 +63,16 @@ bench::Values Memory() {
   screen.TakeMessages();
   const double after = StatusBytes("VmRSS");
   const double peak = StatusBytes("VmHWM");
-  const double decoded = 4.0 * kWidth * kHeight * (list.m_pSteps->GetCount() + list.m_pDone->GetCount());
-  return bench::Values{{"growth", after - before}, {"peak", peak - before},
-                       {"decoded", decoded}};
+  const double decoded =
+      4.0 * kWidth * kHeight * (list.m_pSteps->GetCount() + list.m_pDone->GetCount());
+  return bench::Values{{"growth", after - before}, {"peak", peak - before}, {"decoded", decoded}};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::Main(argc, argv, [] { Made(); }, {{"memory", Memory, 1}},
-                     {{"memory growth to a built check list", "memory", "memory", "growth",
-                       "decoded", 1.15},
-                      {"peak memory growth while building it", "memory", "memory", "peak",
-                       "decoded", 1.35}});
+  return bench::Main(
+      argc, argv, [] { Made(); }, {{"memory", Memory, 1}},
+      {{"memory growth to a built check list", "memory", "memory", "growth", "decoded", 1.15},
+       {"peak memory growth while building it", "memory", "memory", "peak", "decoded", 1.35}});
 }

@@ -28,20 +28,6 @@ std::string Name(const Size& size) {
 
 std::filesystem::path File(const Size& size) { return bench::Photo(size.width, size.height, 1); }
 
-// The set-up every case has, measured or anchor: the screen with the program's screen
-// surface on it, as when the program loads its pictures.
-class Stage {
- public:
-  Stage() : m_display(KindPrimaryBlit, CSize(bench::kScreenWidth, bench::kScreenHeight),
-                      m_screen.View(), &m_ok) {}
-  bool Ok() const { return m_ok; }
-
- private:
-  bench::Screen m_screen;
-  bool m_ok = false;
-  CKwScreenSurface m_display;
-};
-
 void Load(const CString& path) {
   bool ok = false;
   CKwSurface loaded(path, &ok);
@@ -88,18 +74,16 @@ std::vector<bench::Case> Cases() {
   std::vector<bench::Case> cases;
   for (const Size& size : kSizes) {
     const std::string name = Name(size);
-    cases.push_back({"load " + name, [size] {
-                       Stage stage;
-                       const CString path(bench::DevicePath(File(size)).c_str());
-                       return bench::TimeSteady([&] { Load(path); });
-                     }});
-    cases.push_back({"anchor " + name, [size] {
-                       Stage stage;
-                       const std::filesystem::path file = File(size);
-                       return bench::TimeSteady([&] { Anchor(file); });
-                     }});
+    bench::AddCases(&cases, "load " + name, [size](bench::Stage&) {
+      const CString path(bench::DevicePath(File(size)).c_str());
+      return [path] { Load(path); };
+    });
+    bench::AddCases(&cases, "anchor " + name, [size](bench::Stage&) {
+      const std::filesystem::path file = File(size);
+      return [file] { Anchor(file); };
+    });
     cases.push_back({"decode " + name, [size] {
-                       Stage stage;
+                       bench::Stage stage;
                        const std::filesystem::path file = File(size);
                        const size_t bytes = 4 * static_cast<size_t>(size.width) * size.height;
                        uint8_t* pixels = platform::AllocateLargeBlock(bytes).memory;
@@ -107,20 +91,6 @@ std::vector<bench::Case> Cases() {
                        platform::FreeLargeBlock(pixels, bytes);
                        return values;
                      }});
-    cases.push_back({"first load " + name,
-                     [size] {
-                       Stage stage;
-                       const CString path(bench::DevicePath(File(size)).c_str());
-                       return bench::TimeOnce([&] { Load(path); });
-                     },
-                     3});
-    cases.push_back({"first anchor " + name,
-                     [size] {
-                       Stage stage;
-                       const std::filesystem::path file = File(size);
-                       return bench::TimeOnce([&] { Anchor(file); });
-                     },
-                     3});
   }
   return cases;
 }
@@ -129,9 +99,10 @@ std::vector<bench::Ratio> Ratios() {
   std::vector<bench::Ratio> ratios;
   for (const Size& size : kSizes) {
     const std::string name = Name(size);
-    ratios.push_back({"picture load " + name, "load " + name, "anchor " + name, "wall", "wall", 1.1});
-    ratios.push_back({"picture load " + name + " to the bare decode", "load " + name,
-                      "decode " + name});
+    ratios.push_back(
+        {"picture load " + name, "load " + name, "anchor " + name, "wall", "wall", 1.1});
+    ratios.push_back(
+        {"picture load " + name + " to the bare decode", "load " + name, "decode " + name});
   }
   for (const Size& size : kSizes) {
     const std::string name = Name(size);

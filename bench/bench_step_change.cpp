@@ -31,22 +31,9 @@ constexpr uint32_t kFrameGrey = 0x005A5A5A;
 
 std::filesystem::path Made() { return bench::Activity("steps", kSteps, kWidth, kHeight, 0); }
 
-class Stage {
- public:
-  Stage() : m_display(KindPrimaryBlit, CSize(bench::kScreenWidth, bench::kScreenHeight),
-                      m_screen.View(), &m_ok) {}
-  bench::Screen& Screen() { return m_screen; }
-  CKwScreenSurface* Display() { return &m_display; }
-
- private:
-  bench::Screen m_screen;
-  bool m_ok = false;
-  CKwScreenSurface m_display;
-};
-
 bench::Values StepChange() {
-  Stage stage;
-  CKwCheckListModule list(stage.Screen().View(), stage.Display(),
+  bench::Stage stage;
+  CKwCheckListModule list(stage.GetScreen().View(), stage.Display(),
                           CString(bench::DevicePath(Made()).c_str()), false,
                           CKwCheckListModule::ModeTap);
   if (list.m_nStepCount != kSteps) std::abort();
@@ -55,7 +42,7 @@ bench::Values StepChange() {
     // Round and round the steps, never reaching the end.
     if (list.m_nCurrentStep >= list.m_nStepCount - 1) list.m_nCurrentStep = 0;
     list.OnTap(0, kOnDone);
-    stage.Screen().TakeMessages();
+    stage.GetScreen().TakeMessages();
     list.Draw(NULL);
   });
 }
@@ -112,7 +99,7 @@ void Frame(uint32_t* pixels, const RECT& rect) {
 }
 
 bench::Values Anchor(bool withDone) {
-  Stage stage;
+  bench::Stage stage;
   const std::filesystem::path folder = Made();
   std::vector<std::unique_ptr<Picture>> steps;
   for (int i = 1; i <= kSteps; ++i) {
@@ -124,12 +111,12 @@ bench::Values Anchor(bool withDone) {
   platform::Device& device = platform::GetDevice();
   std::unique_ptr<uint32_t[]> backPixels(
       new uint32_t[static_cast<size_t>(bench::kScreenWidth) * bench::kScreenHeight]);
-  pixman_image_t* back = pixman_image_create_bits(PIXMAN_x8r8g8b8, bench::kScreenWidth,
-                                                  bench::kScreenHeight, backPixels.get(),
-                                                  4 * bench::kScreenWidth);
-  pixman_image_t* framebuffer = pixman_image_create_bits(
-      PIXMAN_x8r8g8b8, bench::kScreenWidth, bench::kScreenHeight,
-      reinterpret_cast<uint32_t*>(device.Pixels()), device.Pitch());
+  pixman_image_t* back =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, bench::kScreenWidth, bench::kScreenHeight,
+                               backPixels.get(), 4 * bench::kScreenWidth);
+  pixman_image_t* framebuffer =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, bench::kScreenWidth, bench::kScreenHeight,
+                               reinterpret_cast<uint32_t*>(device.Pixels()), device.Pitch());
   const RECT stepRect{0, 0, bench::kScreenWidth, kStepHeight};
   const RECT doneRect{0, kStepHeight, bench::kScreenWidth, kStepHeight + kDoneHeight};
   const RECT whole{0, 0, bench::kScreenWidth, bench::kScreenHeight};

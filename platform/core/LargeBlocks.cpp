@@ -134,8 +134,8 @@ void FreeLargeBlock(uint8_t* memory, size_t size) {
   Kept& kept = FreedBlocks();
   {
     std::lock_guard<std::mutex> lock(kept.mutex);
-    while (!kept.blocks.empty() && (kept.blocks.size() >= kKeptLargeBlocks ||
-                                    kept.bytes + mapped > kKeptLargeBlockBytes)) {
+    while (!kept.blocks.empty() &&
+           (kept.blocks.size() >= kKeptLargeBlocks || kept.bytes + mapped > kKeptLargeBlockBytes)) {
       given.push_back(kept.blocks.front());
       kept.bytes -= kept.blocks.front().mapped;
       kept.blocks.erase(kept.blocks.begin());

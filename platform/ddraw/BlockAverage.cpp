@@ -17,13 +17,13 @@ class BlockRows {
       : m_source(source), m_rect(rect), m_width(rect.right - rect.left) {
     const pixman_format_code_t format = pixman_image_get_format(source);
     m_direct = format == PIXMAN_a8r8g8b8 || format == PIXMAN_x8r8g8b8;
-    m_format = m_direct ? format
-                        : (PIXMAN_FORMAT_A(format) > 0 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8);
+    m_format =
+        m_direct ? format : (PIXMAN_FORMAT_A(format) > 0 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8);
     if (m_direct) return;
     m_copy.reset(new (std::nothrow) uint32_t[static_cast<size_t>(m_width) * blockHeight]);
     if (m_copy == nullptr) return;
-    m_copyImage = pixman_image_create_bits(m_format, m_width, blockHeight, m_copy.get(),
-                                           m_width * kChannels);
+    m_copyImage =
+        pixman_image_create_bits(m_format, m_width, blockHeight, m_copy.get(), m_width * kChannels);
     pixman_image_set_transform(source, nullptr);
     pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
     pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
@@ -147,8 +147,8 @@ AveragedPixels AverageBlocks(pixman_image_t* source, const RECT& srcRect, int bl
         blockSums[wholeBlocks * kChannels + channel] = sum;
       }
     }
-    uint8_t* const out = reinterpret_cast<uint8_t*>(averaged.pixels.get() +
-                                                    static_cast<size_t>(r) * averaged.width);
+    uint8_t* const out =
+        reinterpret_cast<uint8_t*>(averaged.pixels.get() + static_cast<size_t>(r) * averaged.width);
     for (int i = 0; i < outValues; ++i) {
       out[i] = static_cast<uint8_t>((blockSums[i] + half) >> shift);
     }

@@ -59,9 +59,8 @@ TEST_F(ShrinkTest, EverySourcePixelReachesItsPlace) {
   IDirectDrawSurface* target = Offscreen(4, 4, true);
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 12; ++x) {
-      Fill(source, [x, y](int sx, int sy) {
-        return sx == x && sy == y ? 0xFFFFFFFFu : 0xFF000000u;
-      });
+      Fill(source,
+           [x, y](int sx, int sy) { return sx == x && sy == y ? 0xFFFFFFFFu : 0xFF000000u; });
       Shrink(target, source);
       const uint32_t shown = Read(target)[static_cast<size_t>(y / 3 * 4 + x / 3)];
       EXPECT_GT(shown & 0xFF, 0u) << "white pixel at (" << x << ", " << y << ")";
@@ -77,8 +76,8 @@ TEST_F(ShrinkTest, FlatColourStaysExactWhateverTheSizes) {
   };
   // Whole blocks, blocks cut off at the right and bottom edges, one axis only, and extreme
   // ratios.
-  for (const Case& c : {Case{16, 16, 4, 4}, Case{13, 7, 3, 2}, Case{25, 4, 3, 4},
-                        Case{4, 25, 4, 3}, Case{300, 2, 1, 1}, Case{64, 64, 1, 1}}) {
+  for (const Case& c : {Case{16, 16, 4, 4}, Case{13, 7, 3, 2}, Case{25, 4, 3, 4}, Case{4, 25, 4, 3},
+                        Case{300, 2, 1, 1}, Case{64, 64, 1, 1}}) {
     IDirectDrawSurface* source = Offscreen(c.sourceWidth, c.sourceHeight, true);
     Fill(source, [](int, int) { return 0xFF336699u; });
     IDirectDrawSurface* target = Offscreen(c.width, c.height, true);
@@ -149,18 +148,16 @@ TEST_F(ShrinkTest, ByTwoOrLessTheFilterIsBilinearAsBefore) {
     std::vector<uint32_t> expected(static_cast<size_t>(c.width * c.height));
     pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSourceWidth, kSourceHeight,
                                                     pixels.data(), 4 * kSourceWidth);
-    pixman_image_t* to = pixman_image_create_bits(PIXMAN_a8r8g8b8, c.width, c.height,
-                                                  expected.data(), 4 * c.width);
+    pixman_image_t* to =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, c.width, c.height, expected.data(), 4 * c.width);
     pixman_transform_t transform;
     pixman_transform_init_identity(&transform);
     transform.matrix[0][0] = pixman_double_to_fixed(static_cast<double>(kSourceWidth) / c.width);
-    transform.matrix[1][1] =
-        pixman_double_to_fixed(static_cast<double>(kSourceHeight) / c.height);
+    transform.matrix[1][1] = pixman_double_to_fixed(static_cast<double>(kSourceHeight) / c.height);
     pixman_image_set_transform(from, &transform);
     pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, c.width,
-                             c.height);
+    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, c.width, c.height);
     pixman_image_unref(from);
     pixman_image_unref(to);
     EXPECT_EQ(expected, Read(target)) << "into " << c.width << " x " << c.height;
