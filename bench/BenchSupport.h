@@ -1,68 +1,37 @@
 #pragma once
-// What the benchmarks share: photograph-like JPEG files, a headless screen with a frame and
-// its view, and a reporter that prints each benchmark's ratio to its anchor.
+// What the benchmark programs share: the harness, the fixtures, a headless screen with a
+// frame and its full-screen view and the program's screen surface on it, as the program has
+// them before it draws, and the cases that compare a measured operation with its anchor.
 #include <afxwin.h>
 #include <aygshell.h>
 #include <benchmark/benchmark.h>
 #include <objbase.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "core/Paths.h"
+#include "Fixtures.h"
+#include "Harness.h"
+#include "KwDirectDrawGraphics.h"
 #include "core/Trace.h"
 #include "device/Device.h"
-#include "support/jpeg/JpegWriter.h"
 
 namespace bench {
 
-// Smooth gradients with some texture, compressed as cameras do.
-inline std::string PhotoJpeg(int width, int height) {
-  return testing_support::EncodeCameraJpeg(width, height, [width, height](int x, int y) {
-    const double u = static_cast<double>(x) / width;
-    const double v = static_cast<double>(y) / height;
-    const double texture = 20.0 * std::sin(x * 0.37) * std::cos(y * 0.23);
-    const auto channel = [](double value) {
-      return static_cast<uint32_t>(std::clamp(value, 0.0, 255.0));
-    };
-    return (channel(255.0 * u + texture) << 16) | (channel(255.0 * v - texture) << 8) |
-           channel(128.0 + 100.0 * std::sin(6 * u * v) + texture);
-  });
-}
+// The screen is 480 x 640, as the program's device.
+constexpr int kScreenWidth = 480;
+constexpr int kScreenHeight = 640;
 
-// Writes a file into the benchmark's own temporary folder, which goes when the process ends,
-// and returns its path in the device's form.
-inline std::u16string TempFile(const std::string& name, const std::string& bytes) {
-  struct Folder {
-    Folder()
-        : path(std::filesystem::temp_directory_path() /
-               ("vandrel-bench-" + std::to_string(getpid()))) {
-      std::filesystem::create_directories(path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-  };
-  static Folder folder;
-  const std::filesystem::path file = folder.path / name;
-  std::ofstream(file, std::ios::binary) << bytes;
-  return platform::DevicePathFromHost(file.string());
-}
-
-// A 480 x 640 headless screen whose frame and full-screen view are made, with COM on.
+// A headless screen whose frame and full-screen view are made, with COM on, on the real
+// clock; traces go nowhere.
 class Screen {
  public:
   Screen() {
     platform::SetTraceSink([](const platform::TraceRecord&) {});
     platform::DeviceSettings settings;
     settings.backend = "headless";
+    settings.width = kScreenWidth;
+    settings.height = kScreenHeight;
     platform::SetDeviceSettings(settings);
     platform::SetDevice(platform::CreateHeadlessDevice(settings));
     CoInitializeEx(NULL, COINIT_MULTITHREADED);
@@ -73,11 +42,11 @@ class Screen {
     m_frameWindow = CreateWindowExW(0, u"BenchWindow", u"Frame", WS_POPUP | WS_VISIBLE, 0, 0,
                                     settings.width, settings.height, NULL, NULL, NULL, NULL);
     SHFullScreen(m_frameWindow, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
-    const HWND view =
+    m_viewWindow =
         CreateWindowExW(0, u"BenchWindow", u"View", WS_CHILD | WS_VISIBLE, 0, 0, settings.width,
                         settings.height, m_frameWindow, NULL, NULL, NULL);
     m_frame.Attach(m_frameWindow);
-    m_view.Attach(view);
+    m_view.Attach(m_viewWindow);
   }
   ~Screen() {
     m_view.Detach();
@@ -86,66 +55,60 @@ class Screen {
     CoUninitialize();
     platform::SetDevice(nullptr);
   }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
   CWnd* View() { return &m_view; }
+  // Takes the program's own messages (a repaint request) posted to the view, as its message
+  // loop would.
+  void TakeMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, m_viewWindow, WM_USER, 0x7FFF, PM_REMOVE)) {
+    }
+  }
 
  private:
   HWND m_frameWindow = NULL;
+  HWND m_viewWindow = NULL;
   CWnd m_frame;
   CWnd m_view;
 };
 
-// Prints the benchmarks as usual and then, for each pair, the time of the measured one
-// over the time of its anchor, from this same run.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The screen with the program's screen surface (a primary surface presented by a blit, with
+// its back buffer) made over the view: what every case, measured or anchor, sets up first.
+class Stage {
  public:
-  struct Pair {
-    std::string label;
-    std::string measured;
-    std::string anchor;
-    double goal;
-  };
-  explicit RatioReporter(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
+  Stage()
+      : m_display(KindPrimaryBlit, CSize(kScreenWidth, kScreenHeight), m_screen.View(), &m_ok) {}
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_seconds[PlainName(run)] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const Pair& pair : m_pairs) {
-      const auto measured = m_seconds.find(pair.measured);
-      const auto anchor = m_seconds.find(pair.anchor);
-      if (measured == m_seconds.end() || anchor == m_seconds.end() || anchor->second <= 0) continue;
-      const double ratio = measured->second / anchor->second;
-      std::printf("ratio %s: %.3fx (goal at most %.2fx)%s\n", pair.label.c_str(), ratio, pair.goal,
-                  ratio <= pair.goal ? "" : "  ABOVE GOAL");
-    }
-  }
+  bench::Screen& GetScreen() { return m_screen; }
+  CKwScreenSurface* Display() { return &m_display; }
 
  private:
-  // The name without the options that only steer the run ("/min_time:1.000").
-  static std::string PlainName(const Run& run) {
-    std::string name = run.benchmark_name();
-    const size_t option = name.find("/min_time:");
-    if (option != std::string::npos) {
-      const size_t end = name.find('/', option + 1);
-      name.erase(option, end == std::string::npos ? std::string::npos : end - option);
-    }
-    return name;
-  }
-
-  std::vector<Pair> m_pairs;
-  std::map<std::string, double> m_seconds;
+  bench::Screen m_screen;
+  bool m_ok = false;
+  CKwScreenSurface m_display;
 };
 
-inline int RunWithRatios(int argc, char** argv, std::vector<RatioReporter::Pair> pairs) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(std::move(pairs));
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+// Makes, on a stage set up in the case's own process, the operation a case times.
+using MakeOperation = std::function<std::function<void()>(Stage&)>;
+
+// Two cases of one operation: name, its steady state, and "first " + name, the first run in a
+// fresh process (firstRepeats processes a round).
+inline void AddCases(std::vector<Case>* cases, const std::string& name, MakeOperation make,
+                     const Steady& steady = Steady{}, int firstRepeats = 3) {
+  cases->push_back({name, [make, steady] {
+                      Stage stage;
+                      return TimeSteady(make(stage), steady);
+                    }});
+  cases->push_back({"first " + name,
+                    [make] {
+                      Stage stage;
+                      return TimeOnce(make(stage));
+                    },
+                    firstRepeats});
 }
 
 }  // namespace bench

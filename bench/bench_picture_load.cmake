@@ -1,2 +1,1 @@
-pkg_check_modules(BENCH_LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
-target_link_libraries(bench_picture_load PRIVATE KwDirectDraw PkgConfig::BENCH_LIBJPEG)
+target_link_libraries(bench_picture_load PRIVATE KwDirectDraw)

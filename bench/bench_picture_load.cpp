@@ -1,112 +1,124 @@
-// Loading a picture: the picture constructor of CKwSurface on a JPEG file against a bare
-// libjpeg-turbo decode of the same bytes into BGRA.
-// jpeglib.h takes FILE as declared.
-#include <cstdio>
+// Loading a picture: the picture constructor of CKwSurface on a photograph's JPEG file,
+// against an anchor that does the same work bare: the same file read, decoded by
+// libjpeg-turbo into a block of the kind the imaging component decodes into, copied whole
+// into a heap buffer and from there row by row into a block of the kind a surface holds, in
+// the constructor's order, with the same allocators. The ratio to the bare decode alone (file
+// read and decode) is shown beside it. Steady state, and the first load in a fresh process.
+#include <cstdlib>
+#include <cstring>
 
-#include <jpeglib.h>
-
-#include <csetjmp>
-#include <memory>
-
+#include "BareJpeg.h"
 #include "BenchSupport.h"
 #include "KwDirectDrawGraphics.h"
+#include "core/LargeBlocks.h"
 
 namespace {
 
-struct Picture {
+struct Size {
   int width;
   int height;
-  std::string bytes;
-  std::u16string path;
 };
+constexpr Size kSizes[] = {{480, 360}, {1600, 1200}, {4000, 3000}};
+// Surface rows start 32 bytes apart.
+constexpr size_t kRowAlignment = 32;
 
-std::vector<Picture>& Pictures() {
-  static std::vector<Picture> pictures = [] {
-    std::vector<Picture> made;
-    for (auto [width, height] : {std::pair{480, 360}, {1600, 1200}, {4000, 3000}}) {
-      Picture picture{width, height, bench::PhotoJpeg(width, height), {}};
-      picture.path = bench::TempFile(std::to_string(width) + "x" + std::to_string(height) + ".jpg",
-                                     picture.bytes);
-      made.push_back(std::move(picture));
-    }
-    return made;
-  }();
-  return pictures;
+std::string Name(const Size& size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-void PictureConstructor(benchmark::State& state) {
-  bench::Screen screen;
+std::filesystem::path File(const Size& size) { return bench::Photo(size.width, size.height, 1); }
+
+void Load(const CString& path) {
   bool ok = false;
-  CKwScreenSurface display(KindPrimaryBlit, CSize(480, 640), screen.View(), &ok);
-  const Picture& picture = Pictures()[static_cast<size_t>(state.range(0))];
-  const CString path(picture.path.c_str());
-  for (auto _ : state) {
-    CKwSurface loaded(path, &ok);
-    if (!ok) state.SkipWithError("the picture did not load");
-    benchmark::DoNotOptimize(loaded.m_pSurface);
-  }
+  CKwSurface loaded(path, &ok);
+  if (!ok) std::abort();
+  benchmark::DoNotOptimize(loaded.m_pSurface);
 }
 
-struct Errors {
-  jpeg_error_mgr base;
-  jmp_buf jump;
-};
-
-[[noreturn]] void Fail(j_common_ptr info) {
-  longjmp(reinterpret_cast<Errors*>(info->err)->jump, 1);
+void Anchor(const std::filesystem::path& file) {
+  bench::FileBytes bytes;
+  int width = 0;
+  int height = 0;
+  if (!bench::ReadBare(file, &bytes) || !bench::JpegSize(bytes, &width, &height)) std::abort();
+  const size_t stride = 4 * static_cast<size_t>(width);
+  const size_t decodedBytes = stride * height;
+  uint8_t* decoded = platform::AllocateLargeBlock(decodedBytes).memory;
+  if (decoded == nullptr || !bench::DecodeBare(bytes, decoded, stride)) std::abort();
+  const size_t pitch = (stride + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+  uint8_t* surface = platform::AllocateLargeBlock(pitch * height).memory;
+  auto* buffer = static_cast<uint8_t*>(std::malloc(decodedBytes));
+  if (surface == nullptr || buffer == nullptr) std::abort();
+  std::memcpy(buffer, decoded, decodedBytes);
+  platform::FreeLargeBlock(decoded, decodedBytes);
+  bytes.data.reset();
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(surface + row * pitch, buffer + row * stride, stride);
+  }
+  std::free(buffer);
+  benchmark::DoNotOptimize(surface);
+  platform::FreeLargeBlock(surface, pitch * height);
 }
 
-bool Decode(const std::string& bytes, uint8_t* pixels, size_t stride, int height) {
-  jpeg_decompress_struct info;
-  Errors errors;
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = Fail;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
+void BareDecode(const std::filesystem::path& file, uint8_t* pixels) {
+  bench::FileBytes bytes;
+  int width = 0;
+  int height = 0;
+  if (!bench::ReadBare(file, &bytes) || !bench::JpegSize(bytes, &width, &height) ||
+      !bench::DecodeBare(bytes, pixels, 4 * static_cast<size_t>(width))) {
+    std::abort();
   }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_BGRA;
-  jpeg_start_decompress(&info);
-  while (info.output_scanline < info.output_height &&
-         static_cast<int>(info.output_scanline) < height) {
-    JSAMPROW rows[16];
-    const JDIMENSION first = info.output_scanline;
-    const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
-    for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + (first + i) * stride;
-    jpeg_read_scanlines(&info, rows, count);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
+  benchmark::DoNotOptimize(pixels);
 }
 
-void BareDecode(benchmark::State& state) {
-  const Picture& picture = Pictures()[static_cast<size_t>(state.range(0))];
-  const size_t stride = 4 * static_cast<size_t>(picture.width);
-  for (auto _ : state) {
-    std::unique_ptr<uint8_t[]> pixels(new uint8_t[stride * picture.height]);
-    if (!Decode(picture.bytes, pixels.get(), stride, picture.height)) state.SkipWithError("decode");
-    benchmark::DoNotOptimize(pixels.get());
+std::vector<bench::Case> Cases() {
+  std::vector<bench::Case> cases;
+  for (const Size& size : kSizes) {
+    const std::string name = Name(size);
+    bench::AddCases(&cases, "load " + name, [size](bench::Stage&) {
+      const CString path(bench::DevicePath(File(size)).c_str());
+      return [path] { Load(path); };
+    });
+    bench::AddCases(&cases, "anchor " + name, [size](bench::Stage&) {
+      const std::filesystem::path file = File(size);
+      return [file] { Anchor(file); };
+    });
+    cases.push_back({"decode " + name, [size] {
+                       bench::Stage stage;
+                       const std::filesystem::path file = File(size);
+                       const size_t bytes = 4 * static_cast<size_t>(size.width) * size.height;
+                       uint8_t* pixels = platform::AllocateLargeBlock(bytes).memory;
+                       bench::Values values = bench::TimeSteady([&] { BareDecode(file, pixels); });
+                       platform::FreeLargeBlock(pixels, bytes);
+                       return values;
+                     }});
   }
+  return cases;
 }
 
-BENCHMARK(PictureConstructor)
-    ->DenseRange(0, 2)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->UseRealTime();
-BENCHMARK(BareDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+std::vector<bench::Ratio> Ratios() {
+  std::vector<bench::Ratio> ratios;
+  for (const Size& size : kSizes) {
+    const std::string name = Name(size);
+    ratios.push_back(
+        {"picture load " + name, "load " + name, "anchor " + name, "wall", "wall", 1.1});
+    ratios.push_back(
+        {"picture load " + name + " to the bare decode", "load " + name, "decode " + name});
+  }
+  for (const Size& size : kSizes) {
+    const std::string name = Name(size);
+    ratios.push_back({"first picture load " + name + " in a fresh process", "first load " + name,
+                      "first anchor " + name});
+  }
+  return ratios;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(
+  return bench::Main(
       argc, argv,
-      {{"picture load 480x360", "PictureConstructor/0/real_time", "BareDecode/0/real_time", 1.15},
-       {"picture load 1600x1200", "PictureConstructor/1/real_time", "BareDecode/1/real_time", 1.15},
-       {"picture load 4000x3000", "PictureConstructor/2/real_time", "BareDecode/2/real_time",
-        1.15}});
+      [] {
+        for (const Size& size : kSizes) File(size);
+      },
+      Cases(), Ratios());
 }

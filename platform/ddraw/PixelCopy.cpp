@@ -1,6 +1,43 @@
 #include "ddraw/PixelCopy.h"
 
+#include <cstdint>
+
+#include "ddraw/BlockAverage.h"
+
 namespace platform {
+namespace {
+
+// The side of the blocks that bring a shrink from `from` to `to` pixels within 2x.
+int BlockFor(int from, int to) {
+  int block = 1;
+  while (block < kMaxAverageBlock && from > 2 * static_cast<int64_t>(to) * block) block *= 2;
+  return block;
+}
+
+// Filters the sourceWidth x sourceHeight pixels of source from (left, top) into dstRect:
+// column i of the rectangle samples the source at left + (i + 0.5) x sourceWidth / dstWidth,
+// and rows likewise.
+void Scale(pixman_image_t* destination, const RECT& dstRect, pixman_image_t* source,
+           double sourceWidth, double sourceHeight, double left, double top,
+           pixman_filter_t filter) {
+  const int dstWidth = dstRect.right - dstRect.left;
+  const int dstHeight = dstRect.bottom - dstRect.top;
+  pixman_transform_t transform;
+  pixman_transform_init_identity(&transform);
+  transform.matrix[0][0] = pixman_double_to_fixed(sourceWidth / dstWidth);
+  transform.matrix[1][1] = pixman_double_to_fixed(sourceHeight / dstHeight);
+  transform.matrix[0][2] = pixman_double_to_fixed(left);
+  transform.matrix[1][2] = pixman_double_to_fixed(top);
+  pixman_image_set_transform(source, &transform);
+  pixman_image_set_filter(source, filter, nullptr, 0);
+  // Samples near the edges stay on the image's own edge pixels.
+  pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+  pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, destination, 0, 0, 0, 0, dstRect.left,
+                           dstRect.top, dstWidth, dstHeight);
+  pixman_image_set_transform(source, nullptr);
+}
+
+}  // namespace
 
 void CopyPixels(pixman_image_t* destination, const RECT& dstRect, pixman_image_t* source,
                 const RECT& srcRect) {
@@ -16,23 +53,21 @@ void CopyPixels(pixman_image_t* destination, const RECT& dstRect, pixman_image_t
                              0, 0, dstRect.left, dstRect.top, dstWidth, dstHeight);
     return;
   }
-  // Destination pixel i of the rectangle samples the source at
-  // srcRect.left + (i + 0.5) * srcWidth / dstWidth.
-  pixman_transform_t transform;
-  pixman_transform_init_identity(&transform);
-  transform.matrix[0][0] = pixman_double_to_fixed(static_cast<double>(srcWidth) / dstWidth);
-  transform.matrix[1][1] = pixman_double_to_fixed(static_cast<double>(srcHeight) / dstHeight);
-  transform.matrix[0][2] = pixman_int_to_fixed(srcRect.left);
-  transform.matrix[1][2] = pixman_int_to_fixed(srcRect.top);
+  const int blockWidth = BlockFor(srcWidth, dstWidth);
+  const int blockHeight = BlockFor(srcHeight, dstHeight);
+  if (blockWidth > 1 || blockHeight > 1) {
+    AveragedPixels averaged = AverageBlocks(source, srcRect, blockWidth, blockHeight);
+    // Without memory for the averaged pixels, the picture is sampled directly below.
+    if (averaged.image != nullptr) {
+      Scale(destination, dstRect, averaged.image, static_cast<double>(srcWidth) / blockWidth,
+            static_cast<double>(srcHeight) / blockHeight, 0, 0, PIXMAN_FILTER_BILINEAR);
+      pixman_image_unref(averaged.image);
+      return;
+    }
+  }
   const bool shrinking = srcWidth > dstWidth || srcHeight > dstHeight;
-  pixman_image_set_transform(source, &transform);
-  pixman_image_set_filter(source, shrinking ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
-                          nullptr, 0);
-  // Samples near the edges stay on the image's own edge pixels.
-  pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-  pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, destination, 0, 0, 0, 0, dstRect.left,
-                           dstRect.top, dstWidth, dstHeight);
-  pixman_image_set_transform(source, nullptr);
+  Scale(destination, dstRect, source, srcWidth, srcHeight, srcRect.left, srcRect.top,
+        shrinking ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
 }
 
 }  // namespace platform

@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "core/LargeBlocks.h"
 #include "ddraw/DirectDrawCounts.h"
 #include "ddraw/Overlays.h"
 #include "ddraw/PixelCopy.h"
-#include "ddraw/SurfaceMemory.h"
 #include "gdi/MemoryDC.h"
 #include "winrect.h"
 
@@ -47,7 +47,7 @@ HRESULT Surface::CreatePrimary(Device& device, bool withFlipBuffer, Surface** su
   }
   Surface* primary =
       new (std::nothrow) Surface(device, Role::Primary, format, device.Width(), device.Height(),
-                                 device.Pitch(), device.Pixels(), 0);
+                                 device.Pitch(), device.Pixels(), 0, false);
   if (primary == nullptr || primary->m_image == nullptr) {
     if (primary != nullptr) primary->Release();
     if (flipBuffer != nullptr) flipBuffer->Release();
@@ -67,12 +67,18 @@ HRESULT Surface::CreateInMemory(Device& device, Role role, SurfaceFormat format,
   const uint64_t pitch = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
   if (pitch * static_cast<uint64_t>(height) > kMaxSurfaceBytes) return DDERR_OUTOFMEMORY;
   const size_t bytes = static_cast<size_t>(pitch * static_cast<uint64_t>(height));
-  uint8_t* pixels = AllocateSurfaceMemory(bytes);
-  if (pixels == nullptr) return DDERR_OUTOFMEMORY;
-  Surface* made = new (std::nothrow)
-      Surface(device, role, format, width, height, static_cast<int>(pitch), pixels, bytes);
+  const LargeBlock block = AllocateLargeBlock(bytes);
+  if (block.memory == nullptr) return DDERR_OUTOFMEMORY;
+  // Flip buffers and overlays are cleared now: what shows them reads their memory directly.
+  bool stale = !block.zeroed;
+  if (stale && role != Role::Offscreen) {
+    std::memset(block.memory, 0, bytes);
+    stale = false;
+  }
+  Surface* made = new (std::nothrow) Surface(device, role, format, width, height,
+                                             static_cast<int>(pitch), block.memory, bytes, stale);
   if (made == nullptr) {
-    FreeSurfaceMemory(pixels, bytes);
+    FreeLargeBlock(block.memory, bytes);
     return DDERR_OUTOFMEMORY;
   }
   if (made->m_image == nullptr) {
@@ -85,7 +91,7 @@ HRESULT Surface::CreateInMemory(Device& device, Role role, SurfaceFormat format,
 }
 
 Surface::Surface(Device& device, Role role, SurfaceFormat format, int width, int height, int pitch,
-                 uint8_t* pixels, size_t ownedBytes)
+                 uint8_t* pixels, size_t ownedBytes, bool stale)
     : m_device(device),
       m_role(role),
       m_format(format),
@@ -93,7 +99,8 @@ Surface::Surface(Device& device, Role role, SurfaceFormat format, int width, int
       m_height(height),
       m_pitch(pitch),
       m_pixels(pixels),
-      m_ownedBytes(ownedBytes) {
+      m_ownedBytes(ownedBytes),
+      m_stale(stale) {
   m_image = pixman_image_create_bits(PixmanFormat(format), width, height,
                                      reinterpret_cast<uint32_t*>(pixels), pitch);
   ++s_liveSurfaces;
@@ -105,7 +112,7 @@ Surface::~Surface() {
   if (m_flipBuffer != nullptr) m_flipBuffer->Release();
   if (m_role == Role::Primary) s_primaryExists = false;
   if (m_image != nullptr) pixman_image_unref(m_image);
-  if (m_ownedBytes > 0) FreeSurfaceMemory(m_pixels, m_ownedBytes);
+  if (m_ownedBytes > 0) FreeLargeBlock(m_pixels, m_ownedBytes);
   --s_liveSurfaces;
 }
 
@@ -144,6 +151,20 @@ void Surface::Describe(DDSURFACEDESC* desc) const {
   }
 }
 
+void Surface::ClearIfStale(bool everyPixelWritten) {
+  if (!m_stale) return;
+  m_stale = false;
+  if (!everyPixelWritten) {
+    std::memset(m_pixels, 0, static_cast<size_t>(m_pitch) * m_height);
+    return;
+  }
+  const size_t rowBytes = static_cast<size_t>(m_width) * SurfaceBytesPerPixel(m_format);
+  if (rowBytes == static_cast<size_t>(m_pitch)) return;
+  for (int y = 0; y < m_height; ++y) {
+    std::memset(m_pixels + static_cast<size_t>(y) * m_pitch + rowBytes, 0, m_pitch - rowBytes);
+  }
+}
+
 void Surface::Changed(const RECT& rect) {
   if (m_role == Role::Primary) {
     m_device.Present(rect);
@@ -170,6 +191,7 @@ HRESULT Surface::GetDC(HDC* dc) {
   *dc = nullptr;
   if (m_dc != nullptr) return DDERR_DCALREADYCREATED;
   if (m_locked) return DDERR_SURFACEBUSY;
+  ClearIfStale(false);
   PixelBuffer buffer;
   buffer.pixels = m_pixels;
   buffer.width = m_width;
@@ -200,6 +222,8 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE eve
   // Busy only because the program holds the memory: waiting could never end, so
   // DDLOCK_WAITNOTBUSY does not wait for it.
   if (Busy()) return DDERR_SURFACEBUSY;
+  const RECT whole = Whole();
+  ClearIfStale((flags & DDLOCK_WRITEONLY) != 0 && EqualRect(&area, &whole) != FALSE);
   m_locked = true;
   m_lockedWhole = rect == nullptr;
   m_lockedRect = area;
@@ -232,6 +256,9 @@ HRESULT Surface::Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE source, LPRECT srcRect,
   const RECT taken = srcRect != nullptr ? *srcRect : from->Whole();
   if (!Contains(to) || !from->Contains(taken)) return DDERR_INVALIDRECT;
   if (Busy() || from->Busy()) return DDERR_SURFACEBUSY;
+  from->ClearIfStale(false);
+  const RECT whole = Whole();
+  ClearIfStale(EqualRect(&to, &whole) != FALSE);
   if (from == this && RectsOverlap(to, taken)) {
     // A copy of the source first, so that the copy does not read what it has just written.
     const int width = taken.right - taken.left;

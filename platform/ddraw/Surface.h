@@ -19,7 +19,10 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
 
   // The primary surface over the device's framebuffer, with a flip buffer when asked.
   static HRESULT CreatePrimary(Device& device, bool withFlipBuffer, Surface** surface);
-  // Offscreen or overlay memory of width x height, zeroed.
+  // Offscreen or overlay memory of width x height, all black: an offscreen surface's memory is
+  // cleared the first time it is read or drawn on, unless the first thing that reaches it is
+  // a write-only lock of the whole surface, whose holder writes every pixel (a picture being
+  // loaded), so that loading a picture clears nothing it is about to overwrite.
   static HRESULT CreateInMemory(Device& device, Role role, SurfaceFormat format, int width,
                                 int height, Surface** surface);
   static bool PrimaryExists();
@@ -47,9 +50,10 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
   Device& OwnerDevice() const { return m_device; }
 
  private:
-  // ownedBytes: the size of pixels when the surface owns them, 0 for the framebuffer.
+  // ownedBytes: the size of pixels when the surface owns them, 0 for the framebuffer; stale:
+  // whether they still hold what an earlier owner left there.
   Surface(Device& device, Role role, SurfaceFormat format, int width, int height, int pitch,
-          uint8_t* pixels, size_t ownedBytes);
+          uint8_t* pixels, size_t ownedBytes, bool stale);
   ~Surface() override;
 
   bool Busy() const { return m_locked || m_dc != nullptr; }
@@ -58,6 +62,9 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
   void Describe(DDSURFACEDESC* desc) const;
   // What the screen shows of rect changed: the primary and visible overlays present it.
   void Changed(const RECT& rect);
+  // Clears stale memory before its first use: all of it, or when everyPixelWritten only the
+  // bytes past each row's pixels, which no write of the pixels reaches.
+  void ClearIfStale(bool everyPixelWritten);
 
   Device& m_device;
   Role m_role;
@@ -67,6 +74,7 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
   int m_pitch;
   uint8_t* m_pixels;
   size_t m_ownedBytes;
+  bool m_stale;
   pixman_image_t* m_image = nullptr;
   Surface* m_flipBuffer = nullptr;  // the primary's attached back buffer; one reference
   bool m_locked = false;

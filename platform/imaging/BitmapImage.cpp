@@ -2,23 +2,33 @@
 
 #include <new>
 
-namespace platform {
+#include "core/LargeBlocks.h"
 
-BitmapImage* BitmapImage::Create(int width, int height) {
-  const size_t bytes = 4 * static_cast<size_t>(width) * static_cast<size_t>(height);
-  // Left uninitialised: the decoder writes every byte.
-  BitmapBlock pixels = AllocateBitmapMemory(bytes);
-  if (!pixels.memory) return nullptr;
-  return new (std::nothrow) BitmapImage(width, height, std::move(pixels));
+namespace platform {
+namespace {
+
+size_t Bytes(int width, int height) {
+  return 4 * static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
-BitmapImage::BitmapImage(int width, int height, BitmapBlock pixels)
+}  // namespace
+
+BitmapImage* BitmapImage::Create(int width, int height) {
+  // Left uninitialised: the decoder writes every byte.
+  uint8_t* pixels = AllocateLargeBlock(Bytes(width, height)).memory;
+  if (pixels == nullptr) return nullptr;
+  BitmapImage* made = new (std::nothrow) BitmapImage(width, height, pixels);
+  if (made == nullptr) FreeLargeBlock(pixels, Bytes(width, height));
+  return made;
+}
+
+BitmapImage::BitmapImage(int width, int height, uint8_t* pixels)
     : ComObject<IBitmapImage>(IID_IBitmapImage),
       m_width(width),
       m_height(height),
-      m_pixels(std::move(pixels)) {}
+      m_pixels(pixels) {}
 
-BitmapImage::~BitmapImage() { FreeBitmapMemory(std::move(m_pixels)); }
+BitmapImage::~BitmapImage() { FreeLargeBlock(m_pixels, Bytes(m_width, m_height)); }
 
 HRESULT BitmapImage::GetSize(SIZE* size) {
   if (size == nullptr) return E_POINTER;
@@ -51,7 +61,7 @@ HRESULT BitmapImage::LockBits(const RECT* rect, UINT flags, PixelFormatID format
   }
   if (m_locked) return E_FAIL;
   m_locked = true;
-  m_lockedScan0 = m_pixels.memory.get() + static_cast<size_t>(area.top) * Stride() + 4 * area.left;
+  m_lockedScan0 = m_pixels + static_cast<size_t>(area.top) * Stride() + 4 * area.left;
   lockedData->Width = static_cast<UINT>(area.right - area.left);
   lockedData->Height = static_cast<UINT>(area.bottom - area.top);
   lockedData->Stride = static_cast<LONG>(Stride());

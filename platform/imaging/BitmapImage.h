@@ -1,10 +1,9 @@
 #pragma once
 // Decoded 32-bit ARGB pixels, rows packed 4 x width bytes apart.
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "imaging.h"
-#include "imaging/BitmapMemory.h"
 #include "imaging/ComObject.h"
 
 namespace platform {
@@ -14,7 +13,7 @@ class BitmapImage final : public ComObject<IBitmapImage> {
   // nullptr when the memory cannot be had.
   static BitmapImage* Create(int width, int height);
 
-  uint8_t* Pixels() { return m_pixels.memory.get(); }
+  uint8_t* Pixels() { return m_pixels; }
   size_t Stride() const { return 4 * static_cast<size_t>(m_width); }
 
   HRESULT GetSize(SIZE* size) override;
@@ -24,12 +23,12 @@ class BitmapImage final : public ComObject<IBitmapImage> {
   HRESULT UnlockBits(const BitmapData* lockedData) override;
 
  private:
-  BitmapImage(int width, int height, BitmapBlock pixels);
+  BitmapImage(int width, int height, uint8_t* pixels);
   ~BitmapImage() override;
 
   int m_width;
   int m_height;
-  BitmapBlock m_pixels;
+  uint8_t* m_pixels;  // a large block of the layer's, 4 x width x height bytes
   bool m_locked = false;
   void* m_lockedScan0 = nullptr;
 };

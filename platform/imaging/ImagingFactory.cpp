@@ -21,10 +21,10 @@ class ImagingFactory final : public ComObject<IImagingFactory> {
     if (image == nullptr) return E_POINTER;
     *image = nullptr;
     if (fileName == nullptr) return E_POINTER;
-    std::vector<uint8_t> bytes;
+    PictureBytes bytes;
     if (!ReadPictureFile(fileName, &bytes)) return kFileNotFound;
     JpegHeader header;
-    if (!ReadJpegHeader(bytes.data(), bytes.size(), &header)) return E_FAIL;
+    if (!ReadJpegHeader(bytes.data.get(), bytes.size, &header)) return E_FAIL;
     JpegImage* opened = new (std::nothrow) JpegImage(std::move(bytes), header);
     if (opened == nullptr) return E_OUTOFMEMORY;
     *image = opened;
@@ -49,7 +49,7 @@ class ImagingFactory final : public ComObject<IImagingFactory> {
     BitmapImage* decoded = nullptr;
     bool outOfMemory = false;
     const bool ok = DecodeJpegToBgra(
-        jpeg->Bytes().data(), jpeg->Bytes().size(), header, [&](size_t* stride) -> uint8_t* {
+        jpeg->Data(), jpeg->Size(), header, [&](size_t* stride) -> uint8_t* {
           decoded = BitmapImage::Create(header.decodedWidth, header.decodedHeight);
           outOfMemory = decoded == nullptr;
           if (outOfMemory) return nullptr;

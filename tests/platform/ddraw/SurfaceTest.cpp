@@ -1,5 +1,9 @@
 #include <wingdi.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "platform/ddraw/DirectDrawFixture.h"
 
 namespace {
@@ -156,6 +160,105 @@ TEST_F(SurfaceTest, RefusedRequests) {
   EXPECT_EQ(2, platform::LiveDirectDrawCount());
   fresh->Release();
   EXPECT_EQ(0, platform::LiveSurfaceCount());
+}
+
+// Large enough to be a block of memory of its own, which a freed surface hands on to the
+// next surface of its size; 1001 pixels wide, so that each row ends in bytes past its pixels.
+constexpr int kLargeWidth = 1001;
+constexpr int kLargeHeight = 600;
+
+// Where a surface's pixels are, seen through a lock that writes nothing.
+const void* PixelsOf(IDirectDrawSurface* surface) {
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof(desc));
+  desc.dwSize = sizeof(desc);
+  EXPECT_EQ(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAITNOTBUSY, nullptr));
+  EXPECT_EQ(DD_OK, surface->Unlock(nullptr));
+  return desc.lpSurface;
+}
+
+TEST_F(SurfaceTest, MemoryThatAFreedSurfaceLeftReadsBlack) {
+  struct Case {
+    const char* firstUse;
+    // What it does first with the new surface; the pixels it then expects.
+    std::function<std::vector<uint32_t>(IDirectDrawSurface*)> use;
+  };
+  const std::vector<uint32_t> black(static_cast<size_t>(kLargeWidth) * kLargeHeight, 0);
+  const Case cases[] = {
+      {"a lock", [&](IDirectDrawSurface*) { return black; }},
+      {"a device context",
+       [&](IDirectDrawSurface* surface) {
+         HDC dc = nullptr;
+         EXPECT_EQ(DD_OK, surface->GetDC(&dc));
+         EXPECT_EQ(DD_OK, surface->ReleaseDC(dc));
+         return black;
+       }},
+      {"a blit from it",
+       [&](IDirectDrawSurface* surface) {
+         IDirectDrawSurface* small = Offscreen(10, 10, true);
+         EXPECT_EQ(DD_OK, small->Blt(nullptr, surface, nullptr, DDBLT_WAITNOTBUSY, nullptr));
+         EXPECT_EQ(std::vector<uint32_t>(100, 0), Read(small));
+         small->Release();
+         return black;
+       }},
+      {"a blit into a part of it",
+       [&](IDirectDrawSurface* surface) {
+         IDirectDrawSurface* red = Offscreen(2, 2, true);
+         Fill(red, [](int, int) { return 0xFFFF0000u; });
+         RECT corner{0, 0, 2, 2};
+         EXPECT_EQ(DD_OK, surface->Blt(&corner, red, nullptr, DDBLT_WAITNOTBUSY, nullptr));
+         red->Release();
+         std::vector<uint32_t> expected = black;
+         for (size_t i : {size_t{0}, size_t{1}, size_t{kLargeWidth}, size_t{kLargeWidth + 1}}) {
+           expected[i] = 0xFFFF0000u;
+         }
+         return expected;
+       }},
+  };
+  for (const Case& c : cases) {
+    IDirectDrawSurface* earlier = Offscreen(kLargeWidth, kLargeHeight, true);
+    Fill(earlier, [](int, int) { return 0xFFFFFFFFu; });
+    const void* left = PixelsOf(earlier);
+    earlier->Release();
+    IDirectDrawSurface* surface = Offscreen(kLargeWidth, kLargeHeight, true);
+    const std::vector<uint32_t> expected = c.use(surface);
+    EXPECT_EQ(left, PixelsOf(surface)) << "the freed memory is used again";
+    EXPECT_TRUE(expected == Read(surface)) << "after " << c.firstUse;
+    surface->Release();
+  }
+}
+
+TEST_F(SurfaceTest, AWriteOnlyLockOfTheWholeSurfaceLeavesThePixelsToTheWriter) {
+  // Every byte of the memory that the earlier surface leaves behind is set, past the rows'
+  // pixels too.
+  IDirectDrawSurface* earlier = Offscreen(kLargeWidth, kLargeHeight, true);
+  DDSURFACEDESC dirty = Desc();
+  ASSERT_EQ(DD_OK, earlier->Lock(nullptr, &dirty, DDLOCK_WRITEONLY, nullptr));
+  std::memset(dirty.lpSurface, 0xFF, static_cast<size_t>(dirty.lPitch) * kLargeHeight);
+  ASSERT_EQ(DD_OK, earlier->Unlock(nullptr));
+  earlier->Release();
+  IDirectDrawSurface* surface = Offscreen(kLargeWidth, kLargeHeight, true);
+  const auto colour = [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x ^ y); };
+  Fill(surface, colour);
+  DDSURFACEDESC desc = Desc();
+  ASSERT_EQ(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_READONLY, nullptr));
+  EXPECT_GT(desc.lPitch, 4 * kLargeWidth);
+  int wrongPixels = 0;
+  int setBytes = 0;
+  for (int y = 0; y < kLargeHeight; ++y) {
+    const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+    for (int x = 0; x < kLargeWidth; ++x) {
+      uint32_t pixel = 0;
+      std::memcpy(&pixel, row + 4 * x, 4);
+      if (pixel != colour(x, y)) ++wrongPixels;
+    }
+    // The bytes past the row's pixels, which no writer of the pixels reaches, are cleared.
+    for (int i = 4 * kLargeWidth; i < desc.lPitch; ++i) setBytes += row[i] != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(0, wrongPixels);
+  EXPECT_EQ(0, setBytes) << "bytes past the rows' pixels";
+  ASSERT_EQ(DD_OK, surface->Unlock(nullptr));
+  surface->Release();
 }
 
 TEST_F(SurfaceTest, LocksTheWholeSurfaceOrARectangle) {

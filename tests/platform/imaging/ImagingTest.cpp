@@ -16,6 +16,7 @@ namespace {
 using testing_support::CmykJpeg;
 using testing_support::EncodeCameraJpeg;
 using testing_support::EncodeJpeg;
+using testing_support::FlatJpeg;
 using testing_support::MinimalJpeg;
 using testing_support::MakeArithmetic;
 using testing_support::MakeProgressive;
@@ -192,6 +193,32 @@ TEST_F(ImagingTest, DecodesIntoArgbOfThePicturesOwnSize) {
     bitmap->Release();
     image->Release();
     factory->Release();
+  }
+}
+
+TEST_F(ImagingTest, PicturesOneAfterAnotherEachHoldTheirOwnPixels) {
+  // Decoded pictures of 2 MiB and more live in memory that the last one freed, when it has
+  // their size; smaller ones on the heap. Each must come out whole, in its own colours.
+  struct Case {
+    int width;
+    int height;
+    uint32_t colour;
+  };
+  for (const Case& c : {Case{1024, 768, 0xFF0000u}, Case{1024, 768, 0x0000FFu},
+                        Case{800, 700, 0x00FF00u}, Case{1024, 768, 0xFFFFFFu},
+                        Case{40, 30, 0x808080u}, Case{1024, 768, 0x000000u}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const Loaded loaded = Load("Photo.jpg", FlatJpeg(c.width, c.height, c.colour));
+    ASSERT_EQ(S_OK, loaded.decoded);
+    EXPECT_EQ(c.width, loaded.size.cx);
+    EXPECT_EQ(c.height, loaded.size.cy);
+    for (uint32_t corner : loaded.corners) {
+      for (int shift : {0, 8, 16}) {
+        EXPECT_NEAR(static_cast<int>((c.colour >> shift) & 0xFF),
+                    static_cast<int>((corner >> shift) & 0xFF), 4);
+      }
+      EXPECT_EQ(0xFFu, corner >> 24);
+    }
   }
 }
 

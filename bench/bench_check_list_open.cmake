@@ -1,0 +1,1 @@
+target_link_libraries(bench_check_list_open PRIVATE KwModules VandrelLib)

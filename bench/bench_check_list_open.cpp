@@ -1,0 +1,137 @@
+// Opening a check list: from the CKwCheckListModule constructor (the view builds the list
+// when a user's box is tapped, once the start menu is gone) to the first step presented on
+// the headless device, for a folder of 10 photographs of 4000 x 3000 and one of 20 of
+// 1600 x 1200 (each with its sound and caption, and the done picture of the same size). The
+// anchor decodes the same files bare, each into a buffer of its own of the kind a surface
+// holds, all kept until the end as the list keeps its pictures, so that fresh memory is part
+// of the work on both sides. Steady state, and the first open in a fresh process; CPU time
+// beside wall time.
+#include <vector>
+
+#include "BareJpeg.h"
+#include "BenchSupport.h"
+#include "KwCheckListModule.h"
+#include "KwUserChoiceLayer.h"
+#include "core/LargeBlocks.h"
+
+namespace {
+
+struct Folder {
+  const char* name;
+  int steps;
+  int width;
+  int height;
+};
+constexpr Folder kFolders[] = {{"10x4000x3000", 10, 4000, 3000}, {"20x1600x1200", 20, 1600, 1200}};
+constexpr size_t kRowAlignment = 32;
+constexpr int kDoneSoundMs = 700;
+
+std::filesystem::path Made(const Folder& folder) {
+  return bench::Activity(folder.name, folder.steps, folder.width, folder.height, kDoneSoundMs);
+}
+
+// The start menu drawn and then deleted, as the view deletes it before it builds the list, so
+// that fonts and the like are in place as when the program opens a list.
+void ShowStartMenu(bench::Stage& stage) {
+  const std::filesystem::path app = bench::AppFolder();
+  bool read = false;
+  CKwSetupFileParser setup(CString(bench::DevicePath(app / "setup.txt").c_str()), &read);
+  CKwUserChoiceLayer menu(stage.Display(), &setup, CString(bench::DevicePath(app).c_str()));
+  menu.Draw(NULL);
+  stage.GetScreen().TakeMessages();
+}
+
+void Open(bench::Stage& stage, const CString& folder) {
+  CKwCheckListModule list(stage.GetScreen().View(), stage.Display(), folder, false,
+                          CKwCheckListModule::ModeTap);
+  if (list.m_nStepCount == 0) std::abort();
+  list.Draw(NULL);
+  stage.GetScreen().TakeMessages();
+}
+
+// Every picture of the folder, the done picture included, as the list loads them.
+std::vector<std::filesystem::path> Files(const Folder& folder) {
+  std::vector<std::filesystem::path> files;
+  const std::filesystem::path made = Made(folder);
+  for (int i = 1; i <= folder.steps; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "B%05d.jpg", i);
+    files.push_back(made / name);
+  }
+  files.push_back(made / "Klart.jpg");
+  return files;
+}
+
+void Anchor(const std::vector<std::filesystem::path>& files) {
+  struct Kept {
+    uint8_t* pixels;
+    size_t bytes;
+  };
+  std::vector<Kept> kept;
+  for (const std::filesystem::path& file : files) {
+    bench::FileBytes bytes;
+    int width = 0;
+    int height = 0;
+    if (!bench::ReadBare(file, &bytes) || !bench::JpegSize(bytes, &width, &height)) std::abort();
+    const size_t pitch =
+        (4 * static_cast<size_t>(width) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    const Kept picture{platform::AllocateLargeBlock(pitch * height).memory, pitch * height};
+    if (picture.pixels == nullptr || !bench::DecodeBare(bytes, picture.pixels, pitch)) std::abort();
+    kept.push_back(picture);
+  }
+  benchmark::DoNotOptimize(kept.data());
+  for (const Kept& picture : kept) platform::FreeLargeBlock(picture.pixels, picture.bytes);
+}
+
+// Steady state: a few opens at the most, each of them long.
+const bench::Steady kSteady{2, 3.0, 5};
+
+std::vector<bench::Case> Cases() {
+  std::vector<bench::Case> cases;
+  for (const Folder& folder : kFolders) {
+    const std::string name = folder.name;
+    bench::AddCases(
+        &cases, "open " + name,
+        [folder](bench::Stage& stage) -> std::function<void()> {
+          ShowStartMenu(stage);
+          const CString path(bench::DevicePath(Made(folder)).c_str());
+          return [&stage, path] { Open(stage, path); };
+        },
+        kSteady);
+    bench::AddCases(
+        &cases, "anchor " + name,
+        [folder](bench::Stage& stage) -> std::function<void()> {
+          ShowStartMenu(stage);
+          const std::vector<std::filesystem::path> files = Files(folder);
+          return [files] { Anchor(files); };
+        },
+        kSteady);
+  }
+  return cases;
+}
+
+std::vector<bench::Ratio> Ratios() {
+  std::vector<bench::Ratio> ratios;
+  for (const Folder& folder : kFolders) {
+    const std::string name = folder.name;
+    ratios.push_back(
+        {"check-list open " + name, "open " + name, "anchor " + name, "wall", "wall", 1.3});
+    ratios.push_back(
+        {"check-list open " + name + ", CPU time", "open " + name, "anchor " + name, "cpu", "cpu"});
+    ratios.push_back({"first check-list open " + name + " in a fresh process", "first open " + name,
+                      "first anchor " + name});
+  }
+  return ratios;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::Main(
+      argc, argv,
+      [] {
+        for (const Folder& folder : kFolders) Made(folder);
+        bench::AppFolder();
+      },
+      Cases(), Ratios());
+}

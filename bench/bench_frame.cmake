@@ -1,2 +1,0 @@
-pkg_check_modules(BENCH_FRAME_LIBS REQUIRED IMPORTED_TARGET pixman-1)
-target_link_libraries(bench_frame PRIVATE KwDirectDraw PkgConfig::BENCH_FRAME_LIBS)

@@ -1,0 +1,2 @@
+pkg_check_modules(BENCH_PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+target_link_libraries(bench_step_change PRIVATE KwModules PkgConfig::BENCH_PIXMAN)

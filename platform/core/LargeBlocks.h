@@ -1,0 +1,45 @@
+#pragma once
+// Memory for picture-sized blocks: decoded pictures and the pixels of surfaces. A fresh page
+// costs a fault the first time it is touched (on virtual machines tens of microseconds for
+// each 4 KiB page), which would cost a large picture more than decoding it. So a block of
+// kLargeBlockBytes or more is a mapping of its own, aligned so that the system can back it
+// with huge pages where it offers them, and a few freed blocks are kept for the next block of
+// the same size, so that loading picture after picture touches no fresh pages. Smaller blocks
+// come from the heap.
+//
+// The layer also sets how the C runtime's heap treats large blocks, once, when the process
+// starts (every program that links this file): glibc would map each block over 32 MiB afresh
+// and give freed heap memory back to the system at once, so that a heap buffer as large as a
+// picture, allocated and freed for each picture, would fault all its pages in every time.
+// Instead the heap never maps blocks of its own and keeps up to kKeptHeapBytes of freed
+// memory at its top; and its first kHeapReserveBytes are marked for huge pages, so that even
+// the first picture-sized buffer of the process costs a few huge-page faults rather than
+// thousands of 4 KiB ones.
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// Blocks from this size up are mappings of their own.
+constexpr size_t kLargeBlockBytes = 2u * 1024 * 1024;
+// Freed memory that the heap keeps at its top: the largest picture the imaging component
+// decodes (64 MiB of pixels), with room for its file.
+constexpr size_t kKeptHeapBytes = 80u * 1024 * 1024;
+// The heap's memory marked for huge pages: the largest picture's pixels and more, within what
+// the heap keeps.
+constexpr size_t kHeapReserveBytes = 72u * 1024 * 1024;
+// What the layer keeps of freed large blocks: the ones freed last.
+constexpr size_t kKeptLargeBlocks = 4;
+constexpr size_t kKeptLargeBlockBytes = 128u * 1024 * 1024;
+
+struct LargeBlock {
+  uint8_t* memory = nullptr;  // nullptr when the memory cannot be had
+  bool zeroed = false;        // whether every byte is known to be 0 (a fresh mapping)
+};
+
+// A block of size bytes (size > 0), not initialised unless zeroed says so.
+LargeBlock AllocateLargeBlock(size_t size);
+// Gives back a block that AllocateLargeBlock(size) gave; nullptr is ignored.
+void FreeLargeBlock(uint8_t* memory, size_t size);
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "core/LargeBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using platform::AllocateLargeBlock;
+using platform::FreeLargeBlock;
+using platform::kKeptLargeBlocks;
+using platform::kLargeBlockBytes;
+using platform::LargeBlock;
+
+constexpr uintptr_t kHugePage = 2u * 1024 * 1024;
+
+// Each case its own size, so that no block another case kept can answer it.
+size_t LargeSize(int n) { return kLargeBlockBytes + static_cast<size_t>(n) * 8192 + 100; }
+
+TEST(LargeBlocksTest, SmallBlocksComeFromTheHeap) {
+  const LargeBlock block = AllocateLargeBlock(1000);
+  ASSERT_NE(nullptr, block.memory);
+  EXPECT_FALSE(block.zeroed);
+  std::memset(block.memory, 0xAB, 1000);
+  FreeLargeBlock(block.memory, 1000);
+  FreeLargeBlock(nullptr, 1000);
+}
+
+TEST(LargeBlocksTest, AFreshBlockIsZeroAndLiesOnAHugePageBoundary) {
+  const size_t size = LargeSize(1);
+  const LargeBlock block = AllocateLargeBlock(size);
+  ASSERT_NE(nullptr, block.memory);
+  EXPECT_TRUE(block.zeroed);
+  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(block.memory) % kHugePage);
+  const std::vector<uint8_t> zeros(size, 0);
+  EXPECT_EQ(0, std::memcmp(zeros.data(), block.memory, size));
+  std::memset(block.memory, 0xCD, size);
+  FreeLargeBlock(block.memory, size);
+}
+
+TEST(LargeBlocksTest, AFreedBlockServesTheNextOfItsSizeAsItWasLeft) {
+  const size_t size = LargeSize(2);
+  const LargeBlock first = AllocateLargeBlock(size);
+  ASSERT_NE(nullptr, first.memory);
+  first.memory[size - 1] = 0x5A;
+  FreeLargeBlock(first.memory, size);
+
+  const LargeBlock other = AllocateLargeBlock(LargeSize(3));
+  EXPECT_NE(first.memory, other.memory) << "a block of another size";
+  const LargeBlock again = AllocateLargeBlock(size);
+  EXPECT_EQ(first.memory, again.memory);
+  EXPECT_FALSE(again.zeroed);
+  EXPECT_EQ(0x5A, again.memory[size - 1]);
+  FreeLargeBlock(other.memory, LargeSize(3));
+  FreeLargeBlock(again.memory, size);
+}
+
+TEST(LargeBlocksTest, OnlyAFewFreedBlocksAreKept) {
+  const size_t size = LargeSize(4);
+  std::vector<uint8_t*> blocks;
+  for (size_t i = 0; i <= kKeptLargeBlocks; ++i) blocks.push_back(AllocateLargeBlock(size).memory);
+  for (uint8_t* memory : blocks) FreeLargeBlock(memory, size);
+  size_t kept = 0;
+  blocks.clear();
+  for (size_t i = 0; i <= kKeptLargeBlocks; ++i) {
+    const LargeBlock block = AllocateLargeBlock(size);
+    if (!block.zeroed) ++kept;
+    blocks.push_back(block.memory);
+  }
+  EXPECT_EQ(kKeptLargeBlocks, kept);
+  for (uint8_t* memory : blocks) FreeLargeBlock(memory, size);
+}
+
+}  // namespace
