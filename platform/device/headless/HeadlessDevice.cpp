@@ -1,7 +1,11 @@
 #include "device/headless/HeadlessDevice.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -33,11 +37,33 @@ std::vector<ScriptCommand> LoadScript(const std::string& path, int width, int he
 }  // namespace
 
 HeadlessDevice::HeadlessDevice(const DeviceSettings& settings)
-    : BufferedDevice(settings.width, settings.height, settings) {}
+    : BufferedDevice(settings.width, settings.height, settings) {
+  const char* presentTimes = std::getenv("VANDREL_PRESENT_TIMES");
+  if (presentTimes == nullptr || *presentTimes == '\0') return;
+  m_presentTimes = open(presentTimes, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  if (m_presentTimes < 0) {
+    std::fprintf(stderr, "VANDREL_PRESENT_TIMES: cannot write %s\n", presentTimes);
+  }
+}
 
-HeadlessDevice::~HeadlessDevice() { Close(); }
+HeadlessDevice::~HeadlessDevice() {
+  Close();
+  if (m_presentTimes >= 0) close(m_presentTimes);
+}
 
-void HeadlessDevice::Present(const RECT& rect) { m_screen.Present(rect, CurrentPresentFilter()); }
+void HeadlessDevice::Present(const RECT& rect) {
+  m_screen.Present(rect, CurrentPresentFilter());
+  if (m_presentTimes < 0) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char line[48];
+  const int length = std::snprintf(line, sizeof(line), "%lld.%09ld\n",
+                                   static_cast<long long>(now.tv_sec), now.tv_nsec);
+  // One write of one short line: presents from different threads never mix their lines.
+  if (write(m_presentTimes, line, static_cast<size_t>(length)) != length) {
+    std::fprintf(stderr, "VANDREL_PRESENT_TIMES: a present went unwritten\n");
+  }
+}
 
 void HeadlessDevice::SetInputSink(InputSink* sink) {
   std::lock_guard<std::mutex> lock(m_mutex);

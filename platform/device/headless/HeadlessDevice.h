@@ -15,10 +15,16 @@ class ScriptPlayer;
 
 class HeadlessDevice : public BufferedDevice {
  public:
+  // VANDREL_PRESENT_TIMES, when set, names the file that every present writes its time to
+  // (below); the device makes it anew.
   explicit HeadlessDevice(const DeviceSettings& settings);
   ~HeadlessDevice() override;
 
   const char* Name() const override { return "headless"; }
+  // Shows rect of the framebuffer. With VANDREL_PRESENT_TIMES each present then appends the
+  // time it finished, in seconds of the monotonic clock (which every process of the machine
+  // shares), as one line: the last line of a run that ends when it is idle is the moment its
+  // screen was complete, as a start-up benchmark needs it.
   void Present(const RECT& rect) override;
   void SetInputSink(InputSink* sink) override;
   void SetForeignWindowMaker(ForeignWindowMaker maker) override;
@@ -39,6 +45,7 @@ class HeadlessDevice : public BufferedDevice {
   ForeignWindowMaker m_foreignWindows;
   std::unique_ptr<ScriptPlayer> m_player;
   bool m_writesSoundLog = false;
+  int m_presentTimes = -1;  // the file of VANDREL_PRESENT_TIMES, open for appending
 };
 
 }  // namespace platform
