@@ -9,15 +9,19 @@ namespace {
 
 constexpr int kFontHeight = 24;
 constexpr int kFontWeight = 700;
+constexpr int kFaceLength = 256;
 
 }  // namespace
 
 int main() {
   platform::Device& device = platform::GetDevice();
   HDC screen = GetDC(NULL);
+  // The face a DC starts with, as the program takes it for its own fonts.
+  TCHAR face[kFaceLength] = {0};
+  GetTextFace(screen, kFaceLength, face);
   HFONT font = CreateFont(kFontHeight, 0, 0, 0, kFontWeight, 0, 0, 0, ANSI_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          FF_MODERN | DEFAULT_PITCH, u"");
+                          FF_MODERN | DEFAULT_PITCH, face);
   HGDIOBJ before = SelectObject(screen, font);
   RECT whole{0, 0, device.Width(), device.Height()};
   FillRect(screen, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
