@@ -1,11 +1,12 @@
 // A step change: the tap on the done picture of a running check list of photographs of
 // 1600 x 1200 (the done sound of no length, so that the synchronous play returns at once, and
 // the next step's sound started), the repaint message taken, and the next step drawn and
-// presented on the headless device. The anchor does the drawing bare with pixman: a fill of
-// the back buffer, the step picture scaled into 480 x 426 and the done picture into 480 x 213
-// with the same filter as the blit (the layer's own copy), four fills for each one's frame,
-// and the back buffer copied to the framebuffer with the same device present. The ratio to
-// an anchor without the done picture is shown beside it.
+// presented on the headless device. The steps are drawn in turn, each once a round, as a
+// person goes through a list. The anchor does the drawing bare with pixman: a fill of the
+// back buffer, the step picture scaled into 480 x 426 with the same filter as the blit (the
+// layer's own copy), four fills for its frame, and the back buffer copied to the framebuffer
+// with the same device present. Beside it, the ratio to an anchor that also scales the done
+// picture into 480 x 213 and frames it on every step, as the program draws it.
 #include <pixman.h>
 
 #include <memory>
@@ -145,9 +146,9 @@ bench::Values Anchor(bool withDone) {
 int main(int argc, char** argv) {
   return bench::Main(argc, argv, [] { Made(); },
                      {{"step change", StepChange},
-                      {"anchor", [] { return Anchor(true); }},
-                      {"anchor without the done picture", [] { return Anchor(false); }}},
+                      {"anchor", [] { return Anchor(false); }},
+                      {"anchor with the done picture", [] { return Anchor(true); }}},
                      {{"step change", "step change", "anchor", "wall", "wall", 1.3},
-                      {"step change to the anchor without the done picture", "step change",
-                       "anchor without the done picture"}});
+                      {"step change to an anchor drawing the done picture too", "step change",
+                       "anchor with the done picture"}});
 }

@@ -9,6 +9,7 @@
 #include "ddraw/DirectDrawCounts.h"
 #include "ddraw/Overlays.h"
 #include "ddraw/PixelCopy.h"
+#include "ddraw/ShrinkCache.h"
 #include "gdi/MemoryDC.h"
 #include "winrect.h"
 
@@ -16,6 +17,7 @@ namespace platform {
 namespace {
 
 std::atomic<int> s_liveSurfaces{0};
+std::atomic<uint64_t> s_pictures{0};
 bool s_primaryExists = false;
 
 // Rows start on 32-byte boundaries, as display memory rows do; the pitch may therefore
@@ -100,13 +102,15 @@ Surface::Surface(Device& device, Role role, SurfaceFormat format, int width, int
       m_pitch(pitch),
       m_pixels(pixels),
       m_ownedBytes(ownedBytes),
-      m_stale(stale) {
+      m_stale(stale),
+      m_picture(++s_pictures) {
   m_image = pixman_image_create_bits(PixmanFormat(format), width, height,
                                      reinterpret_cast<uint32_t*>(pixels), pitch);
   ++s_liveSurfaces;
 }
 
 Surface::~Surface() {
+  ForgetShrinks(m_picture);
   if (m_role == Role::Overlay) RemoveOverlay(this);
   if (m_dc != nullptr) DeleteMemoryDC(m_dc);
   if (m_flipBuffer != nullptr) m_flipBuffer->Release();
@@ -154,6 +158,7 @@ void Surface::Describe(DDSURFACEDESC* desc) const {
 void Surface::ClearIfStale(bool everyPixelWritten) {
   if (!m_stale) return;
   m_stale = false;
+  ++m_version;
   if (!everyPixelWritten) {
     std::memset(m_pixels, 0, static_cast<size_t>(m_pitch) * m_height);
     return;
@@ -166,6 +171,7 @@ void Surface::ClearIfStale(bool everyPixelWritten) {
 }
 
 void Surface::Changed(const RECT& rect) {
+  ++m_version;
   if (m_role == Role::Primary) {
     m_device.Present(rect);
     return;
@@ -277,6 +283,10 @@ HRESULT Surface::Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE source, LPRECT srcRect,
     if (image == nullptr) return DDERR_OUTOFMEMORY;
     CopyPixels(m_image, to, image, RECT{0, 0, width, height});
     pixman_image_unref(image);
+  } else if (from->m_role == Role::Offscreen) {
+    // Only an offscreen surface's pixels change through this surface alone (the others are
+    // shown and drawn on by the device and its windows), so only its shrinks may be kept.
+    CopyPixelsKept(m_image, to, ShrinkSource{from->m_image, from->m_picture, from->m_version, taken});
   } else {
     CopyPixels(m_image, to, from->m_image, taken);
   }
@@ -300,6 +310,8 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE target, DWORD flags) {
     std::memcpy(front, back, rowBytes);
     std::memcpy(back, row.data(), rowBytes);
   }
+  ++m_version;
+  ++m_flipBuffer->m_version;
   m_device.Present(Whole());
   return DD_OK;
 }

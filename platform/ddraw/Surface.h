@@ -60,7 +60,9 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
   RECT Whole() const { return RECT{0, 0, m_width, m_height}; }
   bool Contains(const RECT& rect) const;
   void Describe(DDSURFACEDESC* desc) const;
-  // What the screen shows of rect changed: the primary and visible overlays present it.
+  // The pixels of rect changed: shrinks kept of the earlier pixels are no longer used (the
+  // few kept give way to new ones); the primary and visible overlays present what the screen
+  // shows of it.
   void Changed(const RECT& rect);
   // Clears stale memory before its first use: all of it, or when everyPixelWritten only the
   // bytes past each row's pixels, which no write of the pixels reaches.
@@ -75,6 +77,10 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
   uint8_t* m_pixels;
   size_t m_ownedBytes;
   bool m_stale;
+  // Which picture this is and how often its pixels changed: what the kept shrinks of it are
+  // made from.
+  const uint64_t m_picture;
+  uint64_t m_version = 0;
   pixman_image_t* m_image = nullptr;
   Surface* m_flipBuffer = nullptr;  // the primary's attached back buffer; one reference
   bool m_locked = false;
