@@ -2,8 +2,9 @@
 // clock, its CPU time (every thread, user and system, from /proc) over that wall time: the
 // share of one core that a kiosk left on a step costs. Headless (the step reached by an input
 // script on the real clock) and in the SDL window on an X server of its own (Xvfb, the step
-// reached by a click through XTest), both measured over the same seconds. The goal is 1% of
-// one core; one round unless VANDREL_BENCH_ROUNDS says otherwise, as a round takes a minute.
+// reached by a click through XTest), both measured over the same seconds; in percent of one
+// core, the goal 1%. The CPU time is counted in the kernel's ticks (10 ms: 0.017% of the
+// minute). One round unless VANDREL_BENCH_ROUNDS says otherwise, as a round takes a minute.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,11 +129,12 @@ bench::Values Idle() {
   const double started = bench::MonotonicSeconds();
   std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
   const double wall = bench::MonotonicSeconds() - started;
-  const double headlessShare = (CpuSeconds(headless) - headlessBefore) / wall;
-  const double windowShare = (CpuSeconds(window) - windowBefore) / wall;
+  const double headlessPercent = 100 * (CpuSeconds(headless) - headlessBefore) / wall;
+  const double windowPercent = 100 * (CpuSeconds(window) - windowBefore) / wall;
   Stop(headless);
   Stop(window);
-  return bench::Values{{"headless", headlessShare}, {"window", windowShare}, {"core", 1.0}};
+  // "percent" is what the ratios divide by: the figures are percentages already.
+  return bench::Values{{"headless", headlessPercent}, {"window", windowPercent}, {"percent", 1.0}};
 }
 
 }  // namespace
@@ -141,8 +143,8 @@ int main(int argc, char** argv) {
   setenv("VANDREL_BENCH_ROUNDS", "1", 0);
   return bench::Main(
       argc, argv, [] {}, {{"idle on a step", Idle}},
-      {{"idle on a step, headless, of one core", "idle on a step", "idle on a step", "headless",
-        "core", 0.01},
-       {"idle on a step, in the SDL window, of one core", "idle on a step", "idle on a step",
-        "window", "core", 0.01}});
+      {{"idle on a step, headless, percent of one core", "idle on a step", "idle on a step",
+        "headless", "percent", 1.0},
+       {"idle on a step, in the SDL window, percent of one core", "idle on a step",
+        "idle on a step", "window", "percent", 1.0}});
 }

@@ -3,11 +3,22 @@
 #include <ddraw.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "ddraw/DirectDrawCounts.h"
 #include "device/Device.h"
 #include "support/SurfacePixels.h"
 
 namespace testing_support {
+
+// Pixels that tell their neighbours apart, as a photograph's do; seed picks the picture.
+inline uint32_t Noise(int x, int y, uint32_t seed = 0) {
+  uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^
+               (seed * 83492791u);
+  h ^= h >> 13;
+  h *= 0x5BD1E995u;
+  return 0xFF000000u | (h & 0xFFFFFF);
+}
 
 struct Display {
   int width = 8;

@@ -17,14 +17,7 @@ constexpr int kSourceHeight = 48;
 constexpr int kWidth = 16;
 constexpr int kHeight = 12;
 
-// Pixels that tell their neighbours apart, as a photograph's do; seed picks the picture.
-uint32_t Noise(int x, int y, uint32_t seed) {
-  uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^
-               (seed * 83492791u);
-  h ^= h >> 13;
-  h *= 0x5BD1E995u;
-  return 0xFF000000u | (h & 0xFFFFFF);
-}
+using testing_support::Noise;
 
 class KeptShrinkTest : public testing_support::DirectDrawFixture {
  public:

@@ -10,6 +10,7 @@
 namespace {
 
 using testing_support::Display;
+using testing_support::Noise;
 
 class ShrinkTest : public testing_support::DirectDrawFixture {
  protected:
@@ -21,13 +22,6 @@ class ShrinkTest : public testing_support::DirectDrawFixture {
 
 uint32_t Checkerboard(int x, int y) { return (x + y) % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu; }
 
-// Pixels that tell their neighbours apart, as a photograph's do.
-uint32_t Noise(int x, int y) {
-  uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
-  h ^= h >> 13;
-  h *= 0x5BD1E995u;
-  return 0xFF000000u | (h & 0xFFFFFF);
-}
 
 TEST_F(ShrinkTest, APhotosFineDetailBecomesItsMeanColour) {
   // A caregiver's 1600 x 1200 photo into the step area of a 480 x 640 screen: 3.3 x 2.8.
@@ -135,7 +129,7 @@ TEST_F(ShrinkTest, ByTwoOrLessTheFilterIsBilinearAsBefore) {
   constexpr int kSourceHeight = 12;
   for (const Case& c : {Case{8, 6}, Case{10, 9}, Case{15, 11}, Case{8, 12}, Case{16, 7}}) {
     IDirectDrawSurface* source = Offscreen(kSourceWidth, kSourceHeight, true);
-    Fill(source, Noise);
+    Fill(source, [](int x, int y) { return Noise(x, y); });
     IDirectDrawSurface* target = Offscreen(c.width, c.height, true);
     Shrink(target, source);
 
