@@ -3,8 +3,10 @@
 
 #include "afxres.h"
 #include "afxwin.h"
+#include "device/CountsSource.h"
 #include "device/Device.h"
 #include "mfc/ExitReport.h"
+#include "mfc/LiveObjects.h"
 #include "mfc/MainWindow.h"
 #include "mfc/SingleInstance.h"
 
@@ -45,6 +47,9 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
       platform::SingleInstance::Claim(pApp->m_pszAppName);
   if (!instance) return 0;
 
+  // What an input script's counts command writes, in every build; set before the device
+  // starts the script.
+  platform::SetCountsSource(platform::LiveCountsLine);
   // The thread that opens the device is its window thread: this one, before the program
   // starts threads of its own.
   platform::GetDevice();
@@ -72,6 +77,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
   instance->StopAnswering();
   // Stops the input script and closes its windows before the last count.
   platform::SetDevice(nullptr);
+  platform::SetCountsSource(nullptr);
   if (exitCode == 0) platform::ReportWhatIsLeft();
   return exitCode;
 }

@@ -71,8 +71,10 @@ class LineParser {
       command->kind = Kind::Hold;
       return Key(&command->virtualKey) && Milliseconds(&command->ms) && End();
     }
-    if (word == "window" || word == "screenshot") {
-      command->kind = word == "window" ? Kind::Window : Kind::Screenshot;
+    if (word == "window" || word == "screenshot" || word == "counts") {
+      command->kind = word == "window"       ? Kind::Window
+                      : word == "screenshot" ? Kind::Screenshot
+                                             : Kind::Counts;
       command->text = std::string(Trim(m_rest));
       if (command->text.empty())
         return Fail(word == "window" ? "expected the window's title" : "expected a file name");

@@ -8,6 +8,10 @@
 //   hold VK MS         key down, MS milliseconds, key up
 //   window TITLE       another program's top-level window appears in front, titled TITLE
 //   screenshot FILE    the screen as a PNG file
+//   counts FILE        one line of name=value pairs of what the program holds alive (windows,
+//                      GDI objects, surfaces, ..., and heap: the bytes of the heap in use),
+//                      added to the end of FILE
+// A relative FILE lies in the screenshot folder (VANDREL_SCREENSHOTS) when one is set.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,7 +22,7 @@
 namespace platform {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Down, Up, Key, Hold, Window, Screenshot };
+  enum class Kind { Wait, Tap, Down, Up, Key, Hold, Window, Screenshot, Counts };
   Kind kind = Kind::Wait;
   int line = 0;  // in the script, from 1
   int x = 0;     // tap, down, up
@@ -26,7 +30,7 @@ struct ScriptCommand {
   uint32_t virtualKey = 0;  // key, hold
   bool keyDown = false;     // key
   Millis ms = 0;            // wait, hold
-  std::string text;         // window: the title; screenshot: the file (UTF-8)
+  std::string text;         // window: the title; screenshot, counts: the file (UTF-8)
 };
 
 struct ParsedScript {

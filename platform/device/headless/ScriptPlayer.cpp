@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/Utf.h"
+#include "device/CountsSource.h"
 #include "device/headless/HeadlessDevice.h"
 
 namespace platform {
@@ -81,13 +82,34 @@ bool ScriptPlayer::Perform(const ScriptCommand& command) {
       return true;
     }
     case Kind::Screenshot: {
-      std::filesystem::path path = command.text;
-      if (path.is_relative() && !m_screenshotFolder.empty()) path = m_screenshotFolder / path;
-      if (!SaveScreenshot(m_device, path.string())) Report(command, "cannot write " + path.string());
+      const std::string path = OutputPath(command);
+      if (!SaveScreenshot(m_device, path)) Report(command, "cannot write " + path);
       return true;
     }
+    case Kind::Counts:
+      WriteCounts(command);
+      return true;
   }
   return true;
+}
+
+std::string ScriptPlayer::OutputPath(const ScriptCommand& command) const {
+  std::filesystem::path path = command.text;
+  if (path.is_relative() && !m_screenshotFolder.empty()) path = m_screenshotFolder / path;
+  return path.string();
+}
+
+void ScriptPlayer::WriteCounts(const ScriptCommand& command) const {
+  std::string line;
+  if (!CurrentCounts(&line)) {
+    Report(command, "the program counts nothing");
+    return;
+  }
+  const std::string path = OutputPath(command);
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  bool written = file != nullptr && std::fprintf(file, "%s\n", line.c_str()) >= 0;
+  if (file != nullptr && std::fclose(file) != 0) written = false;
+  if (!written) Report(command, "cannot write " + path);
 }
 
 bool ScriptPlayer::WaitIdle() {

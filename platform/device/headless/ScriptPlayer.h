@@ -5,7 +5,9 @@
 // whole effect of the one before: a screenshot after a tap shows the tap's effect, and a wait
 // ends after everything due by its end has run. On the virtual clock, once the last command has
 // run and the program is idle again, the script's windows close and the player raises the quit
-// request; on the real clock the program goes on until it is closed.
+// request; on the real clock the program goes on until it is closed. On the virtual clock a
+// command that reads the program's state (screenshot, counts) thus reads it while the program
+// is idle, and nothing changes under it.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +42,10 @@ class ScriptPlayer {
   bool WaitFor(Millis ms);
   void Inject(InputEvent::Kind kind, int x, int y, uint32_t virtualKey);
   void Report(const ScriptCommand& command, const std::string& what) const;
+  // Where a screenshot or counts command writes: a relative file lies in the screenshot folder.
+  std::string OutputPath(const ScriptCommand& command) const;
+  // Adds the program's counts (see CountsSource.h) to the command's file; reports what fails.
+  void WriteCounts(const ScriptCommand& command) const;
 
   HeadlessDevice& m_device;
   const std::vector<ScriptCommand> m_commands;

@@ -42,11 +42,12 @@ TEST(InputScript, EveryCommandWithCommentsAndBlankLines) {
       "hold return 5100\n"
       "window  Tovimar  Mail \n"
       "screenshot shots/start menu.png\n"
-      "WAIT 0\n",
+      "WAIT 0\n"
+      "counts  after one cycle.txt \n",
       480, 640);
   ASSERT_EQ(parsed.errorLine, 0) << parsed.error;
   const std::vector<ScriptCommand>& c = parsed.commands;
-  ASSERT_EQ(c.size(), 11u);
+  ASSERT_EQ(c.size(), 12u);
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_EQ(c[0].ms, 1500u);
   EXPECT_EQ(c[0].line, 2);
@@ -73,6 +74,8 @@ TEST(InputScript, EveryCommandWithCommentsAndBlankLines) {
   EXPECT_EQ(c[9].text, "shots/start menu.png");
   EXPECT_EQ(c[10].kind, Kind::Wait);
   EXPECT_EQ(c[10].line, 13);
+  EXPECT_EQ(c[11].kind, Kind::Counts);
+  EXPECT_EQ(c[11].text, "after one cycle.txt");
 }
 
 TEST(InputScript, AnEmptyScriptIsGood) {
@@ -115,6 +118,7 @@ TEST(InputScript, ABadLineIsNamedWithWhatIsWrong) {
       {"window", "expected the window's title"},
       {"window   # no title", "expected the window's title"},
       {"screenshot", "expected a file name"},
+      {"counts", "expected a file name"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("wait 1\n# fine\n") + c.line + "\nwait 2\n";

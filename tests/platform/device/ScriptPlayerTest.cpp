@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
+#include "device/CountsSource.h"
 #include "device/headless/HeadlessDevice.h"
 #include "support/TempFolder.h"
 #include "support/WindowTest.h"
@@ -129,6 +132,13 @@ class ScriptPlayer : public testing_support::WindowTest {
   HWND m_window = NULL;
 };
 
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 uint32_t PngPixel(const std::string& path, int x, int y) {
   cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
   uint32_t pixel = 0xDEADBEEF;
@@ -204,6 +214,51 @@ TEST_F(ScriptPlayer, AScreenshotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   EXPECT_NE(errors.find("test.txt:1: cannot write"), std::string::npos) << errors;
   EXPECT_EQ(SeenOf(WM_LBUTTONDOWN).size(), 1u);
 }
+
+TEST_F(ScriptPlayer, CountsAreTheSourcesLinesAddedToTheFileWhereTheScriptAsks) {
+  // The source reads what the taps did: the program is idle whenever it is asked.
+  platform::SetCountsSource(
+      [] { return "taps=" + std::to_string(SeenOf(WM_LBUTTONDOWN).size()); });
+  const std::string absolute = (m_folder.Path() / "absolute.txt").string();
+  m_folder.Write("counts.txt", "earlier=1\n");
+  Play("counts counts.txt\ntap 10 100\ncounts counts.txt\ntap 10 100\ncounts " + absolute +
+       "\n");
+  RunToTheEnd();
+  platform::SetCountsSource(nullptr);
+  EXPECT_EQ(ReadText(m_folder.Path() / "counts.txt"), "earlier=1\ntaps=0\ntaps=1\n")
+      << "a relative file lies in the screenshot folder, its lines kept";
+  EXPECT_EQ(ReadText(absolute), "taps=2\n");
+}
+
+// Counts that cannot be written: whether the program has a source, the file, what is reported.
+struct UnwrittenCounts {
+  const char* what;
+  bool source;
+  const char* file;
+  const char* error;
+};
+
+class ScriptPlayerCounts : public ScriptPlayer,
+                           public ::testing::WithParamInterface<UnwrittenCounts> {};
+
+TEST_P(ScriptPlayerCounts, AreReportedAndTheRunGoesOn) {
+  const UnwrittenCounts& c = GetParam();
+  if (c.source) platform::SetCountsSource([] { return std::string("taps=0"); });
+  ::testing::internal::CaptureStderr();
+  Play(std::string("counts ") + c.file + "\ntap 10 100\n");
+  RunToTheEnd();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  platform::SetCountsSource(nullptr);
+  EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+  EXPECT_EQ(SeenOf(WM_LBUTTONDOWN).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptPlayerCounts,
+    ::testing::Values(
+        UnwrittenCounts{"NoSource", false, "counts.txt", "test.txt:1: the program counts nothing"},
+        UnwrittenCounts{"NoFolder", true, "no/such/folder/counts.txt", "test.txt:1: cannot write"}),
+    [](const ::testing::TestParamInfo<UnwrittenCounts>& info) { return info.param.what; });
 
 TEST_F(ScriptPlayer, ClosingTheDeviceStopsTheScriptWhereItIs) {
   Play("wait 100000\ntap 10 100\n");

@@ -1,0 +1,59 @@
+// A kiosk runs for days: the real executable goes a thousand times from the start menu through
+// a user's whole check list to the green screen and back, then stays idle for a day, and must
+// give back all it took each time.
+#include <algorithm>
+
+#include "e2e/E2eChecks.h"
+#include "soak/LiveCounts.h"
+
+namespace soak {
+namespace {
+
+constexpr int kCycles = 1000;
+constexpr int kSteps = 2;
+constexpr const char* kIdleDayMs = "86400000";
+
+// Anna's two small steps and the done picture; box 1 opens her list.
+void WriteFixture(const e2e::AppFolder& folder) {
+  folder.Setup("#USERCHOICES\r\nAnna\r\n");
+  folder.ClickSound();
+  const testing_support::Picture done{0xFFFFFF, "Klart!"};
+  folder.Activity("Anna", {{0x40A040, "Ett"}, {0x4060C0, ""}}, &done);
+}
+
+// One cycle: the user's box, a tap on the first step (its sound again), the done picture of
+// every step with its done sound heard to the end, the green screen's tap back to the menu,
+// and the counts there.
+std::string Cycle(const std::string& countsFile) {
+  std::string script = e2e::Tap(e2e::kBox[1]) + e2e::Tap(e2e::kOnStep);
+  for (int step = 0; step < kSteps; ++step) script += e2e::Tap(e2e::kOnDone) + "wait 1000\n";
+  return script + e2e::Tap(e2e::kOnStep) + "counts " + countsFile + "\n";
+}
+
+TEST(Soak, AThousandCyclesAndAnIdleDayGiveBackEverythingTheyTake) {
+  e2e::AppFolder folder;
+  WriteFixture(folder);
+  const testing_support::TempFolder output;
+  const std::string countsFile = (output.Path() / "counts.txt").string();
+  std::string script = "counts " + countsFile + "\n";
+  for (int cycle = 0; cycle < kCycles; ++cycle) script += Cycle(countsFile);
+  script += std::string("wait ") + kIdleDayMs + "\ncounts " + countsFile + "\n";
+
+  // glibc's per-thread caches of freed blocks count as in use and fill slowly over hundreds
+  // of cycles (by some 100 KB in a thousand) up to their bound: without them the count of the
+  // heap in use is the program's own. The sanitizers' heaps ignore the setting.
+  e2e::RunOptions options;
+  options.environment["GLIBC_TUNABLES"] = "glibc.malloc.tcache_count=0";
+  e2e::AppRun run(folder, script, options);
+  e2e::ExpectCleanEnd(run);
+
+  const std::vector<Counts> lines = ReadCounts(countsFile);
+  EXPECT_EQ(FirstDifference(lines, kCycles), "");
+  // Every cycle went all the way: each step's done sound, and the menu's click each time.
+  const e2e::Lines sounds = run.Sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "finished Klart.wav"), kCycles * kSteps);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "started ding.wav"), kCycles);
+}
+
+}  // namespace
+}  // namespace soak
