@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -238,3 +240,54 @@ TEST_F(DeviceTable, SetDevicePutsATestsDeviceInPlace) {
 }
 
 }  // namespace
+
+// VANDREL_PRESENT_TIMES set for the devices made while it lives.
+class PresentTimesSetting {
+ public:
+  explicit PresentTimesSetting(const std::string& path) {
+    setenv("VANDREL_PRESENT_TIMES", path.c_str(), 1);
+  }
+  ~PresentTimesSetting() { unsetenv("VANDREL_PRESENT_TIMES"); }
+  PresentTimesSetting(const PresentTimesSetting&) = delete;
+  PresentTimesSetting& operator=(const PresentTimesSetting&) = delete;
+};
+
+double MonotonicNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+TEST(HeadlessDevice, EachPresentAppendsItsMonotonicTimeToThePresentTimesFile) {
+  const testing_support::TempFolder folder;
+  const std::filesystem::path times = folder.Path() / "times";
+  std::ofstream(times) << "left by an earlier run\n";
+  double before = 0;
+  double after = 0;
+  {
+    const PresentTimesSetting setting(times.string());
+    HeadlessDevice device(Settings(4, 4, 32));
+    before = MonotonicNow();
+    device.Present(RECT{0, 0, 4, 4});
+    device.Present(RECT{1, 1, 2, 2});
+    after = MonotonicNow();
+  }
+  std::ifstream lines(times);
+  std::vector<double> written;
+  double time = 0;
+  while (lines >> time) written.push_back(time);
+  EXPECT_TRUE(lines.eof()) << "a line that is no time";
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_LE(before, written[0]);
+  EXPECT_LE(written[0], written[1]);
+  EXPECT_LE(written[1], after);
+}
+
+TEST(HeadlessDevice, APresentTimesFileThatCannotBeMadeLeavesPresentsAsTheyAre) {
+  const testing_support::TempFolder folder;
+  const PresentTimesSetting setting((folder.Path() / "missing" / "times").string());
+  HeadlessDevice device(Settings(2, 1, 32));
+  Put(device, 1, 0, 0x00ABCDEF);
+  device.Present(RECT{0, 0, 2, 1});
+  EXPECT_EQ(device.ShownPixels(), (std::vector<uint32_t>{0, 0x00ABCDEF}));
+}
