@@ -15,6 +15,7 @@
 #include "KwDirectDrawGraphics.h"
 #include "core/Trace.h"
 #include "device/Device.h"
+#include "support/HeadlessScreen.h"
 
 namespace bench {
 
@@ -28,23 +29,18 @@ class Screen {
  public:
   Screen() {
     platform::SetTraceSink([](const platform::TraceRecord&) {});
-    platform::DeviceSettings settings;
-    settings.backend = "headless";
-    settings.width = kScreenWidth;
-    settings.height = kScreenHeight;
-    platform::SetDeviceSettings(settings);
-    platform::SetDevice(platform::CreateHeadlessDevice(settings));
+    testing_support::UseHeadlessScreen(kScreenWidth, kScreenHeight);
     CoInitializeEx(NULL, COINIT_MULTITHREADED);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.lpszClassName = u"BenchWindow";
     RegisterClassW(&windowClass);
     m_frameWindow = CreateWindowExW(0, u"BenchWindow", u"Frame", WS_POPUP | WS_VISIBLE, 0, 0,
-                                    settings.width, settings.height, NULL, NULL, NULL, NULL);
+                                    kScreenWidth, kScreenHeight, NULL, NULL, NULL, NULL);
     SHFullScreen(m_frameWindow, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
     m_viewWindow =
-        CreateWindowExW(0, u"BenchWindow", u"View", WS_CHILD | WS_VISIBLE, 0, 0, settings.width,
-                        settings.height, m_frameWindow, NULL, NULL, NULL);
+        CreateWindowExW(0, u"BenchWindow", u"View", WS_CHILD | WS_VISIBLE, 0, 0, kScreenWidth,
+                        kScreenHeight, m_frameWindow, NULL, NULL, NULL);
     m_frame.Attach(m_frameWindow);
     m_view.Attach(m_viewWindow);
   }

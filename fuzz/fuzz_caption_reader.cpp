@@ -12,10 +12,9 @@
 #include "FuzzFile.h"
 #include "KwDirectDrawGraphics.h"
 #include "KwImageButton.h"
-#include "core/DeviceSettings.h"
 #include "core/Trace.h"
-#include "device/Device.h"
 #include "gdi/GdiAccounting.h"
+#include "support/HeadlessScreen.h"
 
 namespace {
 
@@ -43,12 +42,7 @@ int64_t LiveObjects() {
 // A full-screen frame with its view, and the screen surface over the view: the state in which
 // the program draws captions.
 void OpenScreen() {
-  platform::DeviceSettings settings;
-  settings.backend = "headless";
-  settings.width = kScreenWidth;
-  settings.height = kScreenHeight;
-  platform::SetDeviceSettings(settings);
-  platform::SetDevice(platform::CreateHeadlessDevice(settings));
+  testing_support::UseHeadlessScreen(kScreenWidth, kScreenHeight);
 
   WNDCLASSW windowClass;
   std::memset(&windowClass, 0, sizeof(windowClass));

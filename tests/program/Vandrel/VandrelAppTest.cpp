@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 #include "VandrelDoc.h"
 #include "VandrelView.h"
+#include "support/HeadlessScreen.h"
 #include "user/testing/TestInput.h"
 
 namespace shell_tests {
@@ -53,12 +54,7 @@ class VandrelAppTest : public ShellTest {
   }
   // A screen of this size from here on.
   static void UseScreen(int width, int height) {
-    platform::DeviceSettings settings;
-    settings.backend = "headless";
-    settings.width = width;
-    settings.height = height;
-    platform::SetDeviceSettings(settings);
-    platform::SetDevice(platform::CreateHeadlessDevice(settings));
+    testing_support::UseHeadlessScreen(width, height);
   }
 };
 
