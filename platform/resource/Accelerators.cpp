@@ -39,8 +39,8 @@ HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
   const HRSRC resource = FindResourceW(instance, name, RT_ACCELERATOR);
   if (!resource) return NULL;
   return platform::LoadShared<HACCEL>(resource, [&] {
-    const auto data = platform::FindResourceData(instance, name, RT_ACCELERATOR);
-    return Tables().Add<HACCEL>(std::make_shared<Table>(Table{Decode(data)}));
+    return Tables().Add<HACCEL>(
+        std::make_shared<Table>(Table{Decode(platform::ResourceData(resource))}));
   });
 }
 

@@ -41,6 +41,9 @@ class ResourceRegistration {
 // there is none.
 std::span<const unsigned char> FindResourceData(HMODULE module, LPCWSTR name, LPCWSTR type);
 
+// The data of a resource FindResourceW has found; empty when the handle names none.
+std::span<const unsigned char> ResourceData(HRSRC resource);
+
 // A resource loaded once and shared: make() the first time (a null handle is not kept), the
 // same handle every later time. Each kind of handle (each call site) keeps its own.
 template <class Handle, class Make>

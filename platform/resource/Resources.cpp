@@ -57,7 +57,10 @@ void RegisterResources(const ResourceEntry* entries, size_t count) {
 }
 
 std::span<const unsigned char> FindResourceData(HMODULE module, LPCWSTR name, LPCWSTR type) {
-  const HRSRC resource = FindResourceW(module, name, type);
+  return ResourceData(FindResourceW(module, name, type));
+}
+
+std::span<const unsigned char> ResourceData(HRSRC resource) {
   const ResourceEntry* entry = EntryOf(resource);
   if (!entry) return {};
   return {entry->data, entry->size};
