@@ -25,6 +25,11 @@ CString ExecutableName() {
   return dot > 0 ? name.Left(dot) : name;
 }
 
+// Asks the main window, once there is one, to close.
+void CloseMainWindow() {
+  if (const HWND window = platform::MainWindowHandle()) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
 }  // namespace
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
@@ -59,14 +64,12 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
   s_quitRequested = false;
   platform::SetQuitHandler([] {
     s_quitRequested = true;
-    if (const HWND window = platform::MainWindowHandle()) PostMessageW(window, WM_CLOSE, 0, 0);
+    CloseMainWindow();
   });
 
   int exitCode = 1;
   if (pApp->InitInstance()) {
-    if (s_quitRequested) {
-      if (const HWND window = platform::MainWindowHandle()) PostMessageW(window, WM_CLOSE, 0, 0);
-    }
+    if (s_quitRequested) CloseMainWindow();
     exitCode = pApp->Run();
   } else {
     if (CWnd* pMainWnd = pApp->m_pMainWnd) pMainWnd->DestroyWindow();

@@ -13,6 +13,11 @@ constexpr WORD kExtendedSignature = 0xFFFF;
 constexpr char16_t kAverageText[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kAverageLetters = 52;
 
+// The caption strip's height: none unless the template asks for a caption.
+int CaptionHeight(const DialogTemplate& dialog) {
+  return (dialog.style & WS_CAPTION) == WS_CAPTION ? kDialogCaptionHeight : 0;
+}
+
 // Reads little-endian fields from the data, stopping (ok false) at its end.
 class Reader {
  public:
@@ -175,16 +180,14 @@ RECT DialogUnitsToPixels(const RECT& units, SIZE base) {
 
 RECT DialogItemRect(const DialogTemplate& dialog, const DialogItem& item, SIZE base) {
   RECT rect = DialogUnitsToPixels(item.units, base);
-  OffsetRect(&rect, kDialogEdge,
-             kDialogEdge + ((dialog.style & WS_CAPTION) == WS_CAPTION ? kDialogCaptionHeight : 0));
+  OffsetRect(&rect, kDialogEdge, kDialogEdge + CaptionHeight(dialog));
   return rect;
 }
 
 RECT DialogWindowRect(const DialogTemplate& dialog, SIZE base) {
   RECT rect = DialogUnitsToPixels(dialog.units, base);
   rect.right += 2 * kDialogEdge;
-  rect.bottom +=
-      2 * kDialogEdge + ((dialog.style & WS_CAPTION) == WS_CAPTION ? kDialogCaptionHeight : 0);
+  rect.bottom += 2 * kDialogEdge + CaptionHeight(dialog);
   return rect;
 }
 
