@@ -105,8 +105,7 @@ void CVandrelView::OnLButtonDown(UINT nFlags, CPoint point) {
 
   const CString strName = m_pUserChoiceLayer->m_pSetup->m_aUserChoices.GetAt(nButton - 1);
   TRACE(_T("Name = '%s'\n"), (LPCTSTR)strName);
-  delete m_pUserChoiceLayer;
-  m_pUserChoiceLayer = NULL;
+  DeleteOwned(m_pUserChoiceLayer);
 
   // The application folder ends in a backslash already: the join holds two, which the file
   // system reads as one.
@@ -136,8 +135,7 @@ LRESULT CVandrelView::OnMessageHookKey(WPARAM wParam, LPARAM lParam) {
 LRESULT CVandrelView::OnMessageHalfQuit(WPARAM, LPARAM) {
   TRACE(_T("OnMessageHalfQuit\n"));
   if (m_pCheckList != NULL) {
-    delete m_pCheckList;
-    m_pCheckList = NULL;
+    DeleteOwned(m_pCheckList);
     NewStartMenu();
     Invalidate(TRUE);
   }

@@ -20,6 +20,7 @@
 #include "device/HeadlessVoice.h"
 #include "gdi/GdiAccounting.h"
 #include "imaging/ComObject.h"
+#include "support/GdiLeakCheck.h"
 #include "support/ReferencePicture.h"
 #include "support/SurfacePixels.h"
 #include "support/TraceCapture.h"
@@ -94,11 +95,7 @@ class ScreenFixture : public VirtualClockTest, protected SurfacePixels {
     EXPECT_EQ(0, platform::LiveComObjectCount());
     EXPECT_EQ(nullptr, CKwSurface::s_pFrontSurface);
     EXPECT_EQ(nullptr, CKwSurface::s_pBackSurface);
-    const platform::GdiCounts gdi = platform::GetGdiCounts();
-    EXPECT_EQ(m_gdiBefore.pens.Alive(), gdi.pens.Alive()) << "pens left alive";
-    EXPECT_EQ(m_gdiBefore.brushes.Alive(), gdi.brushes.Alive()) << "brushes left alive";
-    EXPECT_EQ(m_gdiBefore.fonts.Alive(), gdi.fonts.Alive()) << "fonts left alive";
-    EXPECT_EQ(m_gdiBefore.dcs.Alive(), gdi.dcs.Alive()) << "DCs left alive";
+    ExpectGdiObjectsBack(m_gdiBefore);
     platform::GetDevice().Voice().Stop();
     platform::SetDevice(nullptr);
   }

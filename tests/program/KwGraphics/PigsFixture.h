@@ -9,19 +9,14 @@
 #include "KwPigs.h"
 #include "gdi/GdiAccounting.h"
 #include "platform/gdi/Canvas.h"
+#include "support/GdiLeakCheck.h"
 
 namespace testing_support {
 
 class PigsTest : public ::testing::Test {
  protected:
   void SetUp() override { m_before = platform::GetGdiCounts(); }
-  void TearDown() override {
-    const platform::GdiCounts after = platform::GetGdiCounts();
-    EXPECT_EQ(after.pens.Alive(), m_before.pens.Alive()) << "pens left alive";
-    EXPECT_EQ(after.brushes.Alive(), m_before.brushes.Alive()) << "brushes left alive";
-    EXPECT_EQ(after.fonts.Alive(), m_before.fonts.Alive()) << "fonts left alive";
-    EXPECT_EQ(after.dcs.Alive(), m_before.dcs.Alive()) << "DCs left alive";
-  }
+  void TearDown() override { ExpectGdiObjectsBack(m_before); }
   static int64_t Calls() { return platform::GetGdiCounts().calls; }
   static platform::GdiCounts Counts() { return platform::GetGdiCounts(); }
 

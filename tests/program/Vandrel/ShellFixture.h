@@ -12,6 +12,7 @@
 #include "gdi/GdiAccounting.h"
 #include "imaging/ComObject.h"
 #include "mfc/LiveThreads.h"
+#include "support/GdiLeakCheck.h"
 #include "support/TraceCapture.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
@@ -40,11 +41,7 @@ class ShellTest : public testing_support::WindowTest {
     EXPECT_EQ(platform::LiveSurfaceCount(), 0);
     EXPECT_EQ(platform::LiveDirectDrawCount(), 0);
     EXPECT_EQ(platform::LiveComObjectCount(), 0);
-    const platform::GdiCounts gdi = platform::GetGdiCounts();
-    EXPECT_EQ(m_gdiBefore.pens.Alive(), gdi.pens.Alive()) << "pens left alive";
-    EXPECT_EQ(m_gdiBefore.brushes.Alive(), gdi.brushes.Alive()) << "brushes left alive";
-    EXPECT_EQ(m_gdiBefore.fonts.Alive(), gdi.fonts.Alive()) << "fonts left alive";
-    EXPECT_EQ(m_gdiBefore.dcs.Alive(), gdi.dcs.Alive()) << "DCs left alive";
+    testing_support::ExpectGdiObjectsBack(m_gdiBefore);
   }
 
   platform::GdiCounts m_gdiBefore;
