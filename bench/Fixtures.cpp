@@ -20,11 +20,6 @@ constexpr const char* kFolderSetting = "VANDREL_BENCH_FIXTURES";
 constexpr int kGeneratorVersion = 1;
 constexpr int kSoundRate = 11025;
 
-std::filesystem::path Folder() {
-  const char* folder = std::getenv(kFolderSetting);
-  return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
-}
-
 uint32_t Hash(uint32_t x) {
   x ^= x >> 16;
   x *= 0x7FEB352Du;
@@ -101,8 +96,13 @@ std::string Wav(int milliseconds) {
 
 }  // namespace
 
+std::filesystem::path FixturePath() {
+  const char* folder = std::getenv(kFolderSetting);
+  return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
 FixtureFolder::FixtureFolder() {
-  if (!Folder().empty()) return;
+  if (!FixturePath().empty()) return;
   m_made = std::filesystem::temp_directory_path() / ("vandrel-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(m_made);
   setenv(kFolderSetting, m_made.c_str(), 1);
@@ -119,7 +119,7 @@ std::filesystem::path Photo(int width, int height, int seed) {
   char name[96];
   std::snprintf(name, sizeof(name), "photos/v%d-%dx%d-%d.jpg", kGeneratorVersion, width, height,
                 seed);
-  const std::filesystem::path path = Folder() / name;
+  const std::filesystem::path path = FixturePath() / name;
   if (!std::filesystem::exists(path)) WriteFile(path, PhotoBytes(width, height, seed));
   return path;
 }
@@ -128,27 +128,34 @@ std::filesystem::path Activity(const std::string& name, int steps, int width, in
                                int doneSoundMs) {
   char version[16];
   std::snprintf(version, sizeof(version), "v%d-", kGeneratorVersion);
-  const std::filesystem::path folder = Folder() / (version + name);
-  const auto picture = [&](const std::string& stem, int seed, int soundMs,
+  const std::filesystem::path folder = FixturePath() / (version + name);
+  const auto picture = [&](const std::filesystem::path& jpeg, int seed, int soundMs,
                            const std::string& caption) {
-    const std::filesystem::path jpeg = folder / (stem + ".jpg");
     if (std::filesystem::exists(jpeg)) return;
-    WriteFile(folder / (stem + ".wav"), Wav(soundMs));
-    WriteFile(folder / (stem + ".txt"), caption);
-    std::filesystem::create_directories(folder);
+    std::filesystem::path beside = jpeg;
+    WriteFile(beside.replace_extension(".wav"), Wav(soundMs));
+    WriteFile(beside.replace_extension(".txt"), caption);
     std::filesystem::copy_file(Photo(width, height, seed), jpeg);
   };
   for (int i = 1; i <= steps; ++i) {
-    char stem[16];
-    std::snprintf(stem, sizeof(stem), "B%05d", i);
-    picture(stem, i, kStepSoundMs, "Steg " + std::to_string(i));
+    picture(StepPicture(folder, i), i, kStepSoundMs, "Steg " + std::to_string(i));
   }
-  picture("Klart", 0, doneSoundMs, "Klart!");
+  picture(DonePicture(folder), 0, doneSoundMs, "Klart!");
   return folder;
 }
 
+std::filesystem::path StepPicture(const std::filesystem::path& activity, int step) {
+  char name[16];
+  std::snprintf(name, sizeof(name), "B%05d.jpg", step);
+  return activity / name;
+}
+
+std::filesystem::path DonePicture(const std::filesystem::path& activity) {
+  return activity / "Klart.jpg";
+}
+
 std::filesystem::path AppFolder() {
-  const std::filesystem::path folder = Folder() / "app";
+  const std::filesystem::path folder = FixturePath() / "app";
   if (!std::filesystem::exists(folder / "ding.wav")) {
     WriteFile(folder / "setup.txt", "#USERCHOICES\r\nAnna\r\n");
     WriteFile(folder / "ding.wav", Wav(300));

@@ -20,6 +20,9 @@ class FixtureFolder {
   std::filesystem::path m_made;  // empty when the folder was given
 };
 
+// The fixture folder of this run, in every process of it; empty before FixtureFolder is made.
+std::filesystem::path FixturePath();
+
 // A photograph of width x height as a camera saves it (quality 85, colour at half
 // resolution): soft shapes of colour under sensor noise, fine texture in patches, and hard
 // edges, so that it decodes as slowly as a real photo does (smooth gradients decode much
@@ -32,6 +35,10 @@ std::filesystem::path Photo(int width, int height, int seed);
 constexpr int kStepSoundMs = 2000;
 std::filesystem::path Activity(const std::string& name, int steps, int width, int height,
                                int doneSoundMs);
+
+// The step picture step (from 1) of the activity folder made by Activity, and its done picture.
+std::filesystem::path StepPicture(const std::filesystem::path& activity, int step);
+std::filesystem::path DonePicture(const std::filesystem::path& activity);
 
 // The application folder of the start menu: setup.txt naming one user, and ding.wav.
 std::filesystem::path AppFolder();

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +32,6 @@ double ProcessCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Keeps the repetitions that Google Benchmark reports.
@@ -137,12 +132,18 @@ void DescribeMachine(int rounds) {
 
 }  // namespace
 
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
 Values TimeSteady(const std::function<void()>& op, const Steady& steady) {
   for (int i = 0; i < steady.warmUp; ++i) op();
   // How long one run takes, from one more warm-up run.
-  const double started = WallSeconds();
+  const double started = MonotonicSeconds();
   op();
-  const double one = std::max(WallSeconds() - started, 1e-9);
+  const double one = std::max(MonotonicSeconds() - started, 1e-9);
   const int batch = std::max(1, static_cast<int>(std::ceil(kRepetitionSeconds / one)));
   const int repetitions =
       std::max(steady.iterations, static_cast<int>(std::ceil(steady.seconds / (batch * one))));
@@ -168,10 +169,10 @@ Values TimeSteady(const std::function<void()>& op, const Steady& steady) {
 }
 
 Values TimeOnce(const std::function<void()>& op) {
-  const double wall = WallSeconds();
+  const double wall = MonotonicSeconds();
   const double cpu = ProcessCpuSeconds();
   op();
-  return Values{{"wall", WallSeconds() - wall}, {"cpu", ProcessCpuSeconds() - cpu}};
+  return Values{{"wall", MonotonicSeconds() - wall}, {"cpu", ProcessCpuSeconds() - cpu}};
 }
 
 int Main(int argc, char** argv, const std::function<void()>& prepare, std::vector<Case> cases,

@@ -57,6 +57,10 @@ double Median(std::vector<double> values);
 // One run of op, timed: the first in this process when nothing ran before it.
 Values TimeOnce(const std::function<void()>& op);
 
+// The monotonic clock now, in seconds: what wall times are measured on, and the clock the
+// headless device writes its present times in.
+double MonotonicSeconds();
+
 // The program's main: makes the fixtures with prepare (given the fixture folder), then runs
 // the rounds of the cases and prints the ratios. Non-zero when a case failed.
 int Main(int argc, char** argv, const std::function<void()>& prepare, std::vector<Case> cases,

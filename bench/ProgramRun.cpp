@@ -4,18 +4,17 @@
 #include <spawn.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
+
+#include "Fixtures.h"
 
 extern char** environ;
 
 namespace bench {
 
 std::filesystem::path ProgramFolder(const std::string& name) {
-  const std::filesystem::path folder =
-      std::filesystem::path(std::getenv("VANDREL_BENCH_FIXTURES")) / name;
+  const std::filesystem::path folder = FixturePath() / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path demo = VANDREL_DEMO_FOLDER;
@@ -48,12 +47,6 @@ pid_t StartProgram(const std::filesystem::path& path,
       posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environment.data());
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? child : -1;
-}
-
-double MonotonicSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
 }  // namespace bench

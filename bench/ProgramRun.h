@@ -21,8 +21,4 @@ std::filesystem::path ProgramFolder(const std::string& name);
 pid_t StartProgram(const std::filesystem::path& path,
                    const std::map<std::string, std::string>& settings);
 
-// The monotonic clock now, in seconds: the clock the headless device writes its present
-// times in.
-double MonotonicSeconds();
-
 }  // namespace bench

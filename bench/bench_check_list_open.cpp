@@ -53,12 +53,8 @@ void Open(bench::Stage& stage, const CString& folder) {
 std::vector<std::filesystem::path> Files(const Folder& folder) {
   std::vector<std::filesystem::path> files;
   const std::filesystem::path made = Made(folder);
-  for (int i = 1; i <= folder.steps; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof(name), "B%05d.jpg", i);
-    files.push_back(made / name);
-  }
-  files.push_back(made / "Klart.jpg");
+  for (int i = 1; i <= folder.steps; ++i) files.push_back(bench::StepPicture(made, i));
+  files.push_back(bench::DonePicture(made));
   return files;
 }
 

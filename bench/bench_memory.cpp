@@ -43,13 +43,12 @@ void ResetPeak() {
 }
 
 bench::Values Memory() {
-  bench::Screen screen;
-  bool ok = false;
-  CKwScreenSurface display(KindPrimaryBlit, CSize(bench::kScreenWidth, bench::kScreenHeight),
-                           screen.View(), &ok);
+  bench::Stage stage;
+  bench::Screen& screen = stage.GetScreen();
   const std::filesystem::path app = bench::AppFolder();
-  CKwSetupFileParser setup(CString(bench::DevicePath(app / "setup.txt").c_str()), &ok);
-  auto menu = std::make_unique<CKwUserChoiceLayer>(&display, &setup,
+  bool read = false;
+  CKwSetupFileParser setup(CString(bench::DevicePath(app / "setup.txt").c_str()), &read);
+  auto menu = std::make_unique<CKwUserChoiceLayer>(stage.Display(), &setup,
                                                    CString(bench::DevicePath(app).c_str()));
   menu->Draw(NULL);
   screen.TakeMessages();
@@ -58,7 +57,8 @@ bench::Values Memory() {
   ResetPeak();
   const double before = StatusBytes("VmRSS");
   menu.reset();
-  CKwCheckListModule list(screen.View(), &display, folder, false, CKwCheckListModule::ModeTap);
+  CKwCheckListModule list(screen.View(), stage.Display(), folder, false,
+                          CKwCheckListModule::ModeTap);
   list.Draw(NULL);
   screen.TakeMessages();
   const double after = StatusBytes("VmRSS");

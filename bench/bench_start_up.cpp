@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures.h"
 #include "Harness.h"
 #include "ProgramRun.h"
 
@@ -26,9 +27,7 @@ constexpr const char* kFolder = "start-up";
 constexpr const char* kFloor = "StartUpFloor";
 constexpr const char* kScript = "empty-script.txt";
 
-std::filesystem::path Folder() {
-  return std::filesystem::path(std::getenv("VANDREL_BENCH_FIXTURES")) / kFolder;
-}
+std::filesystem::path Folder() { return bench::FixturePath() / kFolder; }
 
 void Prepare() {
   const std::filesystem::path folder = bench::ProgramFolder(kFolder);

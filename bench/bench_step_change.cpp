@@ -104,11 +104,9 @@ bench::Values Anchor(bool withDone) {
   const std::filesystem::path folder = Made();
   std::vector<std::unique_ptr<Picture>> steps;
   for (int i = 1; i <= kSteps; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof(name), "B%05d.jpg", i);
-    steps.push_back(std::make_unique<Picture>(folder / name));
+    steps.push_back(std::make_unique<Picture>(bench::StepPicture(folder, i)));
   }
-  const Picture done(folder / "Klart.jpg");
+  const Picture done(bench::DonePicture(folder));
   platform::Device& device = platform::GetDevice();
   std::unique_ptr<uint32_t[]> backPixels(
       new uint32_t[static_cast<size_t>(bench::kScreenWidth) * bench::kScreenHeight]);

@@ -83,13 +83,15 @@ void Generate(const fs::path& demoFolder, const fs::path& previewFolder) {
     fs::create_directories(folder);
     RemoveOldPictures(folder);
     WritePicture(activity.done, demo::kDoneWidth, demo::kDoneHeight, folder / "Klart");
+    // The done picture as written, read back once for the previews of every step.
+    const demo::Surface done =
+        previewFolder.empty() ? demo::Surface() : demo::ReadJpeg(folder / "Klart.jpg");
     for (std::size_t i = 0; i < activity.steps.size(); ++i) {
       const std::string name = StepName(i + 1);
       WritePicture(activity.steps[i], demo::kStepWidth, demo::kStepHeight, folder / name);
       if (previewFolder.empty()) continue;
       demo::WriteScreenPreview(demo::ReadJpeg(folder / (name + ".jpg")).get(),
-                               activity.steps[i].caption,
-                               demo::ReadJpeg(folder / "Klart.jpg").get(), activity.done.caption,
+                               activity.steps[i].caption, done.get(), activity.done.caption,
                                previewFolder / (activity.user + "-" + name + ".png"));
     }
   }
