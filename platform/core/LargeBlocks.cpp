@@ -27,10 +27,15 @@ constexpr size_t kHugePage = 2u * 1024 * 1024;
 #endif
 constexpr bool kHeapIsTheRuntimes = LARGE_BLOCKS_SANITIZED == 0;
 
+// value rounded up to a whole number of units.
+constexpr uintptr_t RoundUp(uintptr_t value, size_t unit) {
+  return (value + unit - 1) / unit * unit;
+}
+
 // Marks the whole huge pages within [start, start + size) for huge pages.
 void AdviseHugePages(void* start, size_t size) {
   const uintptr_t first = reinterpret_cast<uintptr_t>(start);
-  const uintptr_t from = (first + kHugePage - 1) / kHugePage * kHugePage;
+  const uintptr_t from = RoundUp(first, kHugePage);
   const uintptr_t to = (first + size) / kHugePage * kHugePage;
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
@@ -71,7 +76,7 @@ Kept& FreedBlocks() {
 // covers one whole, the end of the block lies in ordinary pages.
 size_t Mapped(size_t size) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return (size + page - 1) / page * page;
+  return RoundUp(size, page);
 }
 
 // A mapping that starts on a huge-page boundary, so that the system can back it with huge
@@ -81,7 +86,7 @@ uint8_t* MapBlock(size_t mapped) {
       mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  const uintptr_t aligned = RoundUp(start, kHugePage);
   if (aligned > start) munmap(raw, aligned - start);
   const uintptr_t end = start + mapped + kHugePage;
   if (end > aligned + mapped) {

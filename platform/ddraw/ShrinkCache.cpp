@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ddraw/PixelCopy.h"
+#include "winrect.h"
 
 namespace platform {
 namespace {
@@ -27,10 +28,9 @@ struct Key {
   pixman_format_code_t format{};
 
   bool operator==(const Key& other) const {
-    return picture == other.picture && version == other.version && rect.left == other.rect.left &&
-           rect.top == other.rect.top && rect.right == other.rect.right &&
-           rect.bottom == other.rect.bottom && width == other.width && height == other.height &&
-           format == other.format;
+    return picture == other.picture && version == other.version &&
+           EqualRect(&rect, &other.rect) != FALSE && width == other.width &&
+           height == other.height && format == other.format;
   }
 };
 
@@ -83,9 +83,9 @@ Kept Make(const Key& key, const ShrinkSource& source) {
   return made;
 }
 
-void CopyWhole(pixman_image_t* destination, const RECT& dstRect, pixman_image_t* kept) {
-  pixman_image_composite32(PIXMAN_OP_SRC, kept, nullptr, destination, 0, 0, 0, 0, dstRect.left,
-                           dstRect.top, dstRect.right - dstRect.left, dstRect.bottom - dstRect.top);
+// Copies a kept shrink, made at the rectangle's size, into it.
+void CopyWhole(pixman_image_t* destination, const RECT& dstRect, const Kept& kept) {
+  CopyPixels(destination, dstRect, kept.image, RECT{0, 0, kept.key.width, kept.key.height});
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ void CopyPixelsKept(pixman_image_t* destination, const RECT& dstRect, const Shri
   for (size_t i = 0; i < kKeptShrinks; ++i) {
     if (cache.kept[i].image == nullptr || !(cache.kept[i].key == key)) continue;
     ToFront(cache.kept, i);
-    CopyWhole(destination, dstRect, cache.kept[0].image);
+    CopyWhole(destination, dstRect, cache.kept[0]);
     return;
   }
   for (size_t i = 0; i < kSeenShrinks; ++i) {
@@ -121,7 +121,7 @@ void CopyPixelsKept(pixman_image_t* destination, const RECT& dstRect, const Shri
     cache.kept[kKeptShrinks - 1].Clear();
     cache.kept[kKeptShrinks - 1] = std::move(made);
     ToFront(cache.kept, kKeptShrinks - 1);
-    CopyWhole(destination, dstRect, cache.kept[0].image);
+    CopyWhole(destination, dstRect, cache.kept[0]);
     return;
   }
   cache.seen[kSeenShrinks - 1] = key;
