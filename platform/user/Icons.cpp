@@ -134,7 +134,7 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
   if (!resource) return NULL;
   const HICON icon = platform::LoadShared<HICON>(resource, [&]() -> HICON {
     const WORD image =
-        platform::ChooseImage(platform::FindResourceData(instance, name, RT_GROUP_ICON));
+        platform::ChooseImage(platform::ResourceData(resource));
     std::optional<platform::Icon> decoded = image ? platform::Decode(platform::FindResourceData(
                                                         instance, MAKEINTRESOURCE(image), RT_ICON))
                                                   : std::nullopt;
