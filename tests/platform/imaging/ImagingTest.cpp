@@ -8,6 +8,7 @@
 
 #include "imaging/ComObject.h"
 #include "platform/imaging/HostileJpeg.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "support/jpeg/JpegWriter.h"
 
@@ -274,6 +275,15 @@ TEST_F(ImagingTest, BadFilesFailToLoad) {
     EXPECT_FALSE(SUCCEEDED(loaded.decoded));
   }
   EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("good.jpg")).decoded));
+}
+
+// None of them holds the caller up: a pipe is never opened to wait for a writer.
+TEST_F(ImagingTest, WhatIsNoFileFailsToOpen) {
+  for (const testing_support::SpecialFile kind : testing_support::EverySpecialFile()) {
+    SCOPED_TRACE(testing_support::NameOf(kind));
+    testing_support::MakeSpecialFile(kind, m_folder.Path() / "Klart.jpg");
+    EXPECT_FALSE(SUCCEEDED(Load(m_folder.DevicePath("Klart.jpg")).opened));
+  }
 }
 
 TEST_F(ImagingTest, KindsOfFilesFromPhonesAndEditors) {
