@@ -16,9 +16,9 @@
 namespace platform {
 namespace {
 
-// While a script waits for a file, the program's time goes on in steps of this many
-// milliseconds, each once as long has passed on the real clock without the file: on the virtual
-// clock the program lives on as it would for real (its timers, a close), no quicker.
+// While a script waits for a file, the program's time goes on by this many milliseconds for
+// each as long on the real clock without the file: on the virtual clock the program lives on
+// meanwhile (its timers, a close), no quicker than for real.
 constexpr int kOutsideStepMs = 50;
 
 }  // namespace

@@ -225,15 +225,6 @@ TEST_F(ScriptPlayer, AWaitForAFileHoldsTheScriptWhileTheProgramsTimeGoesOn) {
   EXPECT_GE(downs[0].ticks, 5);
 }
 
-TEST_F(ScriptPlayer, AWaitForAFileInAFolderThatIsNotThereIsReportedAndTheRunGoesOn) {
-  ::testing::internal::CaptureStderr();
-  Play("wait for no/such/folder/go\ntap 10 100\n");
-  RunToTheEnd();
-  const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("test.txt:1: cannot watch"), std::string::npos) << errors;
-  EXPECT_EQ(SeenOf(WM_LBUTTONDOWN).size(), 1u);
-}
-
 TEST_F(ScriptPlayer, AWaitEndsAfterEverythingDueByItsEndHasRun) {
   SetTimer(m_window, kTimer, 100, NULL);
   Play("wait 500\nkey A down\nkey 0x41 up\n");
@@ -279,15 +270,6 @@ TEST_F(ScriptPlayer, AScriptsWindowComesInFrontAndClosesWithTheRun) {
   EXPECT_EQ(tovimar, HWND{NULL});
 }
 
-TEST_F(ScriptPlayer, AScreenshotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
-  ::testing::internal::CaptureStderr();
-  Play("screenshot no/such/folder/shot.png\ntap 10 100\n");
-  RunToTheEnd();
-  const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("test.txt:1: cannot write"), std::string::npos) << errors;
-  EXPECT_EQ(SeenOf(WM_LBUTTONDOWN).size(), 1u);
-}
-
 TEST_F(ScriptPlayer, CountsAreTheSourcesLinesAddedToTheFileWhereTheScriptAsks) {
   // The source reads what the taps did: the program is idle whenever it is asked.
   platform::SetCountsSource(
@@ -303,22 +285,23 @@ TEST_F(ScriptPlayer, CountsAreTheSourcesLinesAddedToTheFileWhereTheScriptAsks) {
   EXPECT_EQ(ReadText(absolute), "taps=2\n");
 }
 
-// Counts that cannot be written: whether the program has a source, the file, what is reported.
-struct UnwrittenCounts {
+// A command whose file cannot be written or watched: whether the program has counts, the
+// command, what is reported.
+struct UnusableFile {
   const char* what;
   bool source;
-  const char* file;
+  const char* command;
   const char* error;
 };
 
-class ScriptPlayerCounts : public ScriptPlayer,
-                           public ::testing::WithParamInterface<UnwrittenCounts> {};
+class ScriptPlayerUnusableFile : public ScriptPlayer,
+                                 public ::testing::WithParamInterface<UnusableFile> {};
 
-TEST_P(ScriptPlayerCounts, AreReportedAndTheRunGoesOn) {
-  const UnwrittenCounts& c = GetParam();
+TEST_P(ScriptPlayerUnusableFile, IsReportedAndTheRunGoesOn) {
+  const UnusableFile& c = GetParam();
   if (c.source) platform::SetCountsSource([] { return std::string("taps=0"); });
   ::testing::internal::CaptureStderr();
-  Play(std::string("counts ") + c.file + "\ntap 10 100\n");
+  Play(std::string(c.command) + "\ntap 10 100\n");
   RunToTheEnd();
   const std::string errors = ::testing::internal::GetCapturedStderr();
   platform::SetCountsSource(nullptr);
@@ -327,11 +310,17 @@ TEST_P(ScriptPlayerCounts, AreReportedAndTheRunGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptPlayerCounts,
+    Cases, ScriptPlayerUnusableFile,
     ::testing::Values(
-        UnwrittenCounts{"NoSource", false, "counts.txt", "test.txt:1: the program counts nothing"},
-        UnwrittenCounts{"NoFolder", true, "no/such/folder/counts.txt", "test.txt:1: cannot write"}),
-    [](const ::testing::TestParamInfo<UnwrittenCounts>& info) { return info.param.what; });
+        UnusableFile{"ScreenshotNoFolder", false, "screenshot no/such/folder/shot.png",
+                     "test.txt:1: cannot write"},
+        UnusableFile{"CountsNoSource", false, "counts counts.txt",
+                     "test.txt:1: the program counts nothing"},
+        UnusableFile{"CountsNoFolder", true, "counts no/such/folder/counts.txt",
+                     "test.txt:1: cannot write"},
+        UnusableFile{"WaitForNoFolder", false, "wait for no/such/folder/go",
+                     "test.txt:1: cannot watch"}),
+    [](const ::testing::TestParamInfo<UnusableFile>& info) { return info.param.what; });
 
 TEST_F(ScriptPlayer, ClosingTheDeviceStopsTheScriptWhereItIs) {
   Play("wait 100000\ntap 10 100\n");
