@@ -72,6 +72,12 @@ class InputSink {
  public:
   virtual ~InputSink() = default;
   virtual void OnInput(const InputEvent& event) = 0;
+  // Events that arrive together, in order, queued as one: the reader takes none of them before
+  // the last is there. The default hands them on one by one, which is the same for a sink that
+  // nothing reads meanwhile.
+  virtual void OnInputs(const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) OnInput(event);
+  }
 };
 
 // A decoded sound: interleaved signed 16-bit samples.

@@ -11,6 +11,7 @@ namespace {
 class DeviceInputSink final : public InputSink {
  public:
   void OnInput(const InputEvent& event) override { QueueDeviceInput(event); }
+  void OnInputs(const std::vector<InputEvent>& events) override { QueueDeviceInputs(events); }
 };
 
 constexpr UINT kModifierKeys = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN;
@@ -43,6 +44,20 @@ void QueueStylus(WindowManager& manager, const InputEvent& event) {
     return;
   }
   manager.QueueInput(*queue, item);
+}
+
+// Under the window manager's lock.
+void QueueLocked(WindowManager& manager, const InputEvent& event) {
+  if (event.kind != InputEvent::Kind::KeyDown && event.kind != InputEvent::Kind::KeyUp) {
+    QueueStylus(manager, event);
+    return;
+  }
+  const bool up = event.kind == InputEvent::Kind::KeyUp;
+  auto call = std::make_shared<HookCall>();
+  call->key = KBDLLHOOKSTRUCT{event.virtualKey, 0, up ? LLKHF_UP : 0u, GetTickCount(), 0};
+  call->keyMessage = up ? WM_KEYUP : WM_KEYDOWN;
+  call->seq = ++manager.lastInputSeq;
+  manager.CallHook(call);
 }
 
 }  // namespace
@@ -112,16 +127,13 @@ void WindowManager::QueueInput(ThreadQueue& queue, const InputItem& item) {
 void QueueDeviceInput(const InputEvent& event) {
   WindowManager& manager = Manager();
   std::lock_guard<std::mutex> lock(manager.mutex);
-  if (event.kind != InputEvent::Kind::KeyDown && event.kind != InputEvent::Kind::KeyUp) {
-    QueueStylus(manager, event);
-    return;
-  }
-  const bool up = event.kind == InputEvent::Kind::KeyUp;
-  auto call = std::make_shared<HookCall>();
-  call->key = KBDLLHOOKSTRUCT{event.virtualKey, 0, up ? LLKHF_UP : 0u, GetTickCount(), 0};
-  call->keyMessage = up ? WM_KEYUP : WM_KEYDOWN;
-  call->seq = ++manager.lastInputSeq;
-  manager.CallHook(call);
+  QueueLocked(manager, event);
+}
+
+void QueueDeviceInputs(const std::vector<InputEvent>& events) {
+  WindowManager& manager = Manager();
+  std::lock_guard<std::mutex> lock(manager.mutex);
+  for (const InputEvent& event : events) QueueLocked(manager, event);
 }
 
 void ConnectDeviceInput() {

@@ -45,6 +45,8 @@ std::string Tap(Point point) {
   return "tap " + std::to_string(point.x) + " " + std::to_string(point.y) + "\n";
 }
 
+std::string DoubleTap(Point point) { return "double" + Tap(point); }
+
 AppFolder::AppFolder() {
   std::filesystem::copy_file(VANDREL_EXECUTABLE, m_folder.Path() / "Vandrel");
   std::filesystem::create_directory(RuntimeFolder());
@@ -98,7 +100,7 @@ AppRun::AppRun(const AppFolder& folder, const std::string& script, const RunOpti
       {"VANDREL_CAPS", ""},
       {"VANDREL_FULLSCREEN", ""},
       {"VANDREL_INPUT", (m_files.Path() / "script.txt").string()},
-      {"VANDREL_CLOCK", options.realClock ? "real" : ""},
+      {"VANDREL_CLOCK", ""},
       {"VANDREL_SCREENSHOTS", (m_files.Path() / "shots").string()},
       {"VANDREL_TRACE", (m_files.Path() / "trace.txt").string()},
       {"VANDREL_SOUND_LOG", (m_files.Path() / "sounds.txt").string()},
@@ -156,6 +158,8 @@ bool AppRun::WaitForScreenshot(const std::string& name) {
   }
   return true;
 }
+
+void AppRun::Release(const std::string& name) const { m_files.Write("shots/" + name, ""); }
 
 void AppRun::Terminate() {
   if (m_pid > 0) kill(m_pid, SIGTERM);

@@ -33,8 +33,9 @@ inline constexpr Point kBesideTheBoxes{240, 450};
 inline constexpr Point kOnStep{240, 200};
 inline constexpr Point kOnDone{240, 530};
 
-// "tap X Y" for the input script.
+// "tap X Y" and "doubletap X Y" for the input script.
 std::string Tap(Point point);
+std::string DoubleTap(Point point);
 
 // A fresh folder holding a copy of the executable, and what a test writes beside it.
 class AppFolder {
@@ -67,8 +68,6 @@ class AppFolder {
 void WriteFamily(const AppFolder& folder);
 
 struct RunOptions {
-  // The real clock instead of the virtual one.
-  bool realClock = false;
   // More settings for the run's environment (an empty value removes the setting).
   std::map<std::string, std::string> environment;
 };
@@ -86,6 +85,8 @@ class AppRun {
   // Waits until the run has written the screenshot (on the real clock the run goes on until
   // it is ended). False when it does not come within the patience of the tests.
   bool WaitForScreenshot(const std::string& name);
+  // Makes the file name in the run's screenshot folder: a script's "wait for name" goes on.
+  void Release(const std::string& name) const;
   // SIGTERM: the program ends the way a close ends it.
   void Terminate();
   // The exit code once the program has ended (-1: ended by a signal). A run that does not end

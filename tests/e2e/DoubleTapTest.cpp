@@ -3,22 +3,16 @@
 namespace e2e {
 namespace {
 
-// A person taps a name twice in a row. The second tap comes while the view still builds the
-// check list, waits in the queue and then goes to the list that the first one opened. On the
-// real clock the script's taps come at once one after the other, as a quick hand's would.
+// A person taps a name twice in a row, quicker than the program builds the check list: the
+// second tap waits in the queue while the view builds it and then goes to the list that the
+// first one opened. The script's double tap queues both before the program takes the first.
 TEST(DoubleTap, TheSecondTapOnANameOfTheLowerRowIsATapOnTheDonePicture) {
   AppFolder folder;
   WriteFamily(folder);
   folder.Setup("#USERCHOICES\r\nAnna M\xE4rta Olle Sven\r\n");
   const testing_support::Picture done{0xFFFFFF, "Klart!"};
   folder.Activity("Sven", {{0xC04040, "Ett"}, {0x4040C0, "Tv\xE5"}}, &done);
-  RunOptions realClock;
-  realClock.realClock = true;
-  // The first wait lets the program start.
-  AppRun run(folder, "wait 2000\n" + Tap(kBox[4]) + Tap(kBox[4]) + "wait 1500\nscreenshot after.png\n",
-             realClock);
-  ASSERT_TRUE(run.WaitForScreenshot("after.png")) << run.Errors();
-  run.Terminate();
+  AppRun run(folder, DoubleTap(kBox[4]) + "wait 1500\nscreenshot after.png\n");
   ExpectCleanEnd(run);
 
   EXPECT_EQ(ViewTrace(run), testing_support::Traced({"Button = 4", "Name = 'Sven'"}))

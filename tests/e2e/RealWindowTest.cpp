@@ -83,7 +83,7 @@ class RealWindowTest : public ::testing::Test {
     ASSERT_TRUE(m_server->Running()) << m_server->Failure();
     environment["VANDREL_DEVICE"] = "sdl";
     environment["VANDREL_INPUT"] = "";
-    m_run = std::make_unique<AppRun>(m_folder, "", RunOptions{false, environment});
+    m_run = std::make_unique<AppRun>(m_folder, "", RunOptions{environment});
     ASSERT_TRUE(Eventually([&] { return m_server->MappedWindows().size() == 1; }))
         << "no window; the program said: " << m_run->Errors();
     m_window = m_server->MappedWindows()[0];
@@ -93,16 +93,16 @@ class RealWindowTest : public ::testing::Test {
     ASSERT_TRUE(ShowsSoon([&] { return ShowsMenu(); })) << "no start menu";
   }
 
-  // The window's pixels, 0x00RRGGBB, row after row, once the same twice in a row: a picture
-  // the program has finished drawing.
-  std::vector<uint32_t> Shown() const {
-    std::vector<uint32_t> shown, before;
+  // The window against tests/reference/<reference>.png, once it looks like it: the program may
+  // take its time drawing the picture, and only a test that waits sees it whole. A window that
+  // never does is checked as it is at the end of the patience.
+  ::testing::AssertionResult WindowShows(const std::string& reference) const {
+    std::vector<uint32_t> shown;
     Eventually([&] {
-      before = std::move(shown);
       shown = m_server->ScreenPixels(m_left, m_top, m_width, m_height);
-      return shown == before;
+      return testing_support::LooksLikeReference(reference, m_width, m_height, shown);
     });
-    return shown;
+    return testing_support::MatchesReference(reference, m_width, m_height, shown);
   }
   uint32_t ShownAt(Point point) const {
     return m_server->ScreenPixels(m_left + point.x, m_top + point.y, 1, 1)[0];
@@ -123,11 +123,9 @@ class RealWindowTest : public ::testing::Test {
 
 TEST_F(RealWindowTest, TheStartMenuAndAUsersListOnTheXScreenAreTheHeadlessOnes) {
   Start(640, 720);
-  EXPECT_TRUE(testing_support::MatchesReference("start-menu", kScreenWidth, kScreenHeight, Shown()));
+  EXPECT_TRUE(WindowShows("start-menu"));
   Click(kBox[2]);
-  ASSERT_TRUE(ShowsSoon([&] { return ShowsMartasFirstStep(); }));
-  EXPECT_TRUE(
-      testing_support::MatchesReference("checklist-step", kScreenWidth, kScreenHeight, Shown()));
+  EXPECT_TRUE(WindowShows("checklist-step"));
   EXPECT_EQ(ViewTrace(*m_run), testing_support::Traced({"Button = 2", "Name = 'Märta'"}));
 }
 

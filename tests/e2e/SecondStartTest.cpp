@@ -3,30 +3,25 @@
 namespace e2e {
 namespace {
 
-// The first start runs on the real clock, so that it is still there for the second. A window
-// titled "Tovimar" covers it (the watcher leaves that one in front), so that only the second
-// start can bring it to the front again: the first's later tap reaches its start menu only if
-// that has happened.
+// The first start waits in its script until the second has ended, so that it is still there
+// for the second. A window titled "Tovimar" covers it (the watcher leaves that one in front),
+// so that only the second start can bring it to the front again: the first's later tap reaches
+// its start menu only if that has happened.
 TEST(SecondStart, ItBringsTheRunningProgramToTheFrontAndEndsAtOnceWithZero) {
   AppFolder folder;
   WriteFamily(folder);
-  RunOptions realClock;
-  realClock.realClock = true;
-  // The first wait lets the program start; the tap after the window checks that the window
-  // did cover it.
+  // The tap after the window checks that the window did cover it.
   AppRun first(folder,
-               "wait 2000\nwindow Tovimar\n" + Tap(kBox[1]) +
-                   "screenshot covered.png\nwait 4000\n" + Tap(kBox[2]) +
-                   "wait 300\nscreenshot after.png\n",
-               realClock);
+               "window Tovimar\n" + Tap(kBox[1]) +
+                   "screenshot covered.png\nwait for second start ended\n" + Tap(kBox[2]) +
+                   "screenshot after.png\n");
   ASSERT_TRUE(first.WaitForScreenshot("covered.png")) << first.Errors();
 
-  AppRun second(folder, "", realClock);
+  AppRun second(folder, "");
   EXPECT_EQ(second.Wait(), 0) << second.Errors();
   EXPECT_EQ(second.Trace(), Lines{}) << "the second start made nothing";
 
-  ASSERT_TRUE(first.WaitForScreenshot("after.png")) << first.Errors();
-  first.Terminate();
+  first.Release("second start ended");
   ExpectCleanEnd(first);
   EXPECT_EQ(first.Trace("Another start of the application"),
             testing_support::Traced(

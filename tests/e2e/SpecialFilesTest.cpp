@@ -69,17 +69,14 @@ TEST(SpecialFiles, ASetupThatIsNoFileNamesNoOne) {
   }
 }
 
-// On the real clock: pipes in every place hold nothing up, and SIGTERM ends the program.
+// Pipes in every place hold nothing up, and SIGTERM ends the program while it runs.
 TEST(SpecialFiles, PipesInEveryPlaceHoldNothingUpAndSigtermEndsTheProgram) {
   AppFolder folder;
   WriteFamily(folder);
   Spoil(folder, SpecialFile::Fifo);
   testing_support::MakeSpecialFile(SpecialFile::Fifo,
                                    folder.Path() / "UserData" / "Märta" / "Klart.jpg");
-  RunOptions realClock;
-  realClock.realClock = true;
-  AppRun run(folder, "wait 2000\n" + Tap(kBox[2]) + Tap(kOnStep) + "wait 500\nscreenshot list.png\n",
-             realClock);
+  AppRun run(folder, Tap(kBox[2]) + Tap(kOnStep) + "screenshot list.png\nwait for never\n");
   ASSERT_TRUE(run.WaitForScreenshot("list.png")) << run.Errors();
   run.Terminate();
   ExpectCleanEnd(run);

@@ -43,6 +43,50 @@ std::string Hex(uint32_t value) {
   return out.str();
 }
 
+// How far a picture is from its reference.
+struct Comparison {
+  std::vector<uint32_t> difference;  // the difference image
+  std::string listed;                // the first pixels that differ
+  int textEdges = 0;
+  int differences = 0;
+  int allowedTextEdges = 0;
+  int left = 0, top = 0, right = -1, bottom = -1;  // around every pixel that differs
+
+  bool Matches() const { return differences == 0 && textEdges <= allowedTextEdges; }
+};
+
+// expected and pixels: the same number of pixels, rows of width.
+Comparison Compare(const std::vector<uint32_t>& expected, const std::vector<uint32_t>& pixels,
+                   int width) {
+  const int height = static_cast<int>(pixels.size() / static_cast<size_t>(width));
+  Comparison c;
+  c.difference.resize(pixels.size());
+  c.left = width;
+  c.top = height;
+  std::ostringstream listed;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const int distance = ChannelDistance(expected[i], pixels[i]);
+    c.difference[i] = (expected[i] >> 2) & 0x3F3F3F;
+    if (distance <= kChannelTolerance) continue;
+    const bool textEdge = distance <= kTextEdgeTolerance;
+    c.difference[i] = textEdge ? kTextEdgeMark : kDifferenceMark;
+    (textEdge ? c.textEdges : c.differences)++;
+    const int x = static_cast<int>(i % static_cast<size_t>(width));
+    const int y = static_cast<int>(i / static_cast<size_t>(width));
+    c.left = std::min(c.left, x);
+    c.top = std::min(c.top, y);
+    c.right = std::max(c.right, x + 1);
+    c.bottom = std::max(c.bottom, y + 1);
+    if (c.textEdges + c.differences <= kListedPixels) {
+      listed << "\n  (" << x << ", " << y << "): expected " << Hex(expected[i]) << ", actual "
+             << Hex(pixels[i]);
+    }
+  }
+  c.listed = listed.str();
+  c.allowedTextEdges = static_cast<int>(kTextEdgeShare * static_cast<double>(pixels.size()));
+  return c;
+}
+
 }  // namespace
 
 bool ReadPng(const std::filesystem::path& path, int* width, int* height,
@@ -116,40 +160,29 @@ bool WritePng(const std::filesystem::path& path, int width, int height,
            << ", the actual picture " << width << " x " << height << ": " << actualPath;
   }
 
-  std::vector<uint32_t> difference(pixels.size());
-  std::ostringstream listed;
-  int textEdges = 0;
-  int differences = 0;
-  int left = width, top = height, right = -1, bottom = -1;
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const int distance = ChannelDistance(expected[i], pixels[i]);
-    difference[i] = (expected[i] >> 2) & 0x3F3F3F;
-    if (distance <= kChannelTolerance) continue;
-    const bool textEdge = distance <= kTextEdgeTolerance;
-    difference[i] = textEdge ? kTextEdgeMark : kDifferenceMark;
-    (textEdge ? textEdges : differences)++;
-    const int x = static_cast<int>(i % static_cast<size_t>(width));
-    const int y = static_cast<int>(i / static_cast<size_t>(width));
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x + 1);
-    bottom = std::max(bottom, y + 1);
-    if (textEdges + differences <= kListedPixels) {
-      listed << "\n  (" << x << ", " << y << "): expected " << Hex(expected[i])
-             << ", actual " << Hex(pixels[i]);
-    }
-  }
-  const int allowedTextEdges = static_cast<int>(kTextEdgeShare * static_cast<double>(pixels.size()));
-  if (differences == 0 && textEdges <= allowedTextEdges) return ::testing::AssertionSuccess();
+  const Comparison c = Compare(expected, pixels, width);
+  if (c.Matches()) return ::testing::AssertionSuccess();
 
   WritePng(actualPath, width, height, pixels);
-  WritePng(diffPath, width, height, difference);
+  WritePng(diffPath, width, height, c.difference);
   return ::testing::AssertionFailure()
-         << name << ": " << differences << " pixels differ by more than " << kTextEdgeTolerance
-         << ", " << textEdges << " (of " << allowedTextEdges << " allowed) by more than "
-         << kChannelTolerance << ", within (" << left << ", " << top << ")-(" << right << ", "
-         << bottom << ")" << listed.str() << "\n  actual: " << actualPath
+         << name << ": " << c.differences << " pixels differ by more than " << kTextEdgeTolerance
+         << ", " << c.textEdges << " (of " << c.allowedTextEdges << " allowed) by more than "
+         << kChannelTolerance << ", within (" << c.left << ", " << c.top << ")-(" << c.right
+         << ", " << c.bottom << ")" << c.listed << "\n  actual: " << actualPath
          << "\n  difference: " << diffPath;
+}
+
+bool LooksLikeReference(const std::string& name, int width, int height,
+                        const std::vector<uint32_t>& pixels) {
+  int referenceWidth = 0;
+  int referenceHeight = 0;
+  std::vector<uint32_t> expected;
+  return pixels.size() == static_cast<size_t>(width) * height &&
+         ReadPng(std::filesystem::path(VANDREL_REFERENCE_DIR) / (name + ".png"), &referenceWidth,
+                 &referenceHeight, &expected) &&
+         referenceWidth == width && referenceHeight == height &&
+         Compare(expected, pixels, width).Matches();
 }
 
 }  // namespace testing_support

@@ -27,6 +27,11 @@ inline constexpr double kTextEdgeShare = 0.002;
 ::testing::AssertionResult MatchesReference(const std::string& name, int width, int height,
                                             const std::vector<uint32_t>& pixels);
 
+// Whether pixels are within that tolerance of tests/reference/<name>.png, leaving nothing and
+// saying nothing: for a test that waits until a screen shows the picture.
+bool LooksLikeReference(const std::string& name, int width, int height,
+                        const std::vector<uint32_t>& pixels);
+
 // The same against the picture at reference, writing what a failure leaves into output.
 ::testing::AssertionResult MatchesPicture(const std::filesystem::path& reference,
                                           const std::filesystem::path& output,

@@ -94,13 +94,15 @@ void HeadlessDevice::Close() {
   if (writesSoundLog) DefaultVoice().History().WriteTo("");
 }
 
-void HeadlessDevice::Inject(const InputEvent& event) {
+void HeadlessDevice::Inject(const InputEvent& event) { Inject(std::vector<InputEvent>{event}); }
+
+void HeadlessDevice::Inject(const std::vector<InputEvent>& events) {
   InputSink* sink = nullptr;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     sink = m_sink;
   }
-  if (sink) sink->OnInput(event);
+  if (sink) sink->OnInputs(events);
 }
 
 void HeadlessDevice::PlayScript(std::vector<ScriptCommand> commands, const std::string& scriptName,

@@ -32,6 +32,8 @@ class HeadlessDevice : public BufferedDevice {
 
   // Hands an event to the input sink, as a real device's input would arrive.
   void Inject(const InputEvent& event);
+  // Hands events that arrive together to the input sink as one (InputSink::OnInputs).
+  void Inject(const std::vector<InputEvent>& events);
   // Starts playing a parsed script (see ScriptPlayer); one script a device.
   void PlayScript(std::vector<ScriptCommand> commands, const std::string& scriptName,
                   const std::string& screenshotFolder);

@@ -52,11 +52,20 @@ class LineParser {
     const std::string word = Lower(NextWord(m_rest));
     using Kind = ScriptCommand::Kind;
     if (word == "wait") {
+      std::string_view rest = m_rest;
+      if (Lower(NextWord(rest)) == "for") {
+        command->kind = Kind::WaitFor;
+        m_rest = rest;
+        return Text(command, "expected a file name after 'for'");
+      }
       command->kind = Kind::Wait;
       return Milliseconds(&command->ms) && End();
     }
-    if (word == "tap" || word == "down" || word == "up") {
-      command->kind = word == "tap" ? Kind::Tap : word == "down" ? Kind::Down : Kind::Up;
+    if (word == "tap" || word == "doubletap" || word == "down" || word == "up") {
+      command->kind = word == "tap"         ? Kind::Tap
+                      : word == "doubletap" ? Kind::DoubleTap
+                      : word == "down"      ? Kind::Down
+                                            : Kind::Up;
       return Pixel("X", m_width, &command->x) && Pixel("Y", m_height, &command->y) && End();
     }
     if (word == "key") {
@@ -75,10 +84,7 @@ class LineParser {
       command->kind = word == "window"       ? Kind::Window
                       : word == "screenshot" ? Kind::Screenshot
                                              : Kind::Counts;
-      command->text = std::string(Trim(m_rest));
-      if (command->text.empty())
-        return Fail(word == "window" ? "expected the window's title" : "expected a file name");
-      return true;
+      return Text(command, word == "window" ? "expected the window's title" : "expected a file name");
     }
     return Fail("unknown command '" + word + "'");
   }
@@ -87,6 +93,12 @@ class LineParser {
   bool Fail(const std::string& message) {
     *m_error = message;
     return false;
+  }
+
+  // The rest of the line as the command's text; missing when it is empty.
+  bool Text(ScriptCommand* command, const char* missing) {
+    command->text = std::string(Trim(m_rest));
+    return !command->text.empty() || Fail(missing);
   }
 
   bool End() {

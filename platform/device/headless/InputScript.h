@@ -2,7 +2,10 @@
 // Input scripts: what the headless device plays when VANDREL_INPUT names one. One command a
 // line; '#' starts a comment, which runs to the end of the line:
 //   wait MS            let MS milliseconds pass
+//   wait for FILE      go on once FILE exists; meanwhile time goes on as on the real clock
 //   tap X Y            stylus down and up at screen pixel (X, Y)
+//   doubletap X Y      two taps there that reach the program together, as a quick hand's: it
+//                      takes the first only once the second waits behind it
 //   down X Y | up X Y  stylus down or up alone
 //   key VK down|up     a hardware key: VK in decimal, 0x hex, or a name (RETURN, ESCAPE, ...)
 //   hold VK MS         key down, MS milliseconds, key up
@@ -22,15 +25,15 @@
 namespace platform {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Down, Up, Key, Hold, Window, Screenshot, Counts };
+  enum class Kind { Wait, WaitFor, Tap, DoubleTap, Down, Up, Key, Hold, Window, Screenshot, Counts };
   Kind kind = Kind::Wait;
   int line = 0;  // in the script, from 1
-  int x = 0;     // tap, down, up
+  int x = 0;     // tap, doubletap, down, up
   int y = 0;
   uint32_t virtualKey = 0;  // key, hold
   bool keyDown = false;     // key
   Millis ms = 0;            // wait, hold
-  std::string text;         // window: the title; screenshot, counts: the file (UTF-8)
+  std::string text;  // window: the title; wait for, screenshot, counts: the file (UTF-8)
 };
 
 struct ParsedScript {

@@ -7,7 +7,8 @@
 // run and the program is idle again, the script's windows close and the player raises the quit
 // request; on the real clock the program goes on until it is closed. On the virtual clock a
 // command that reads the program's state (screenshot, counts) thus reads it while the program
-// is idle, and nothing changes under it.
+// is idle, and nothing changes under it. While the player waits for a file, virtual time goes
+// on no quicker than real time, so that the program lives on as it would for real meanwhile.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,9 @@ class ScriptPlayer {
   bool Perform(const ScriptCommand& command);
   bool WaitIdle();
   bool WaitFor(Millis ms);
+  // Until the command's file exists; a folder that cannot be watched is reported and not waited
+  // for.
+  bool WaitForFile(const ScriptCommand& command);
   void Inject(InputEvent::Kind kind, int x, int y, uint32_t virtualKey);
   void Report(const ScriptCommand& command, const std::string& what) const;
   // Where a screenshot or counts command writes: a relative file lies in the screenshot folder.
@@ -55,6 +59,7 @@ class ScriptPlayer {
   std::mutex m_mutex;
   WaitQueue m_queue;
   bool m_stopping = false;
+  int m_stopEvent = -1;  // an eventfd, readable once stopping: it ends a wait for a file
   std::vector<std::shared_ptr<void>> m_windows;  // the script's foreign windows
   std::unique_ptr<RegisteredThread> m_thread;
 };

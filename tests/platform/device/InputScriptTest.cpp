@@ -43,11 +43,13 @@ TEST(InputScript, EveryCommandWithCommentsAndBlankLines) {
       "window  Tovimar  Mail \n"
       "screenshot shots/start menu.png\n"
       "WAIT 0\n"
-      "counts  after one cycle.txt \n",
+      "counts  after one cycle.txt \n"
+      "wait For  second start.txt \n"
+      "doubletap 80 530\n",
       480, 640);
   ASSERT_EQ(parsed.errorLine, 0) << parsed.error;
   const std::vector<ScriptCommand>& c = parsed.commands;
-  ASSERT_EQ(c.size(), 12u);
+  ASSERT_EQ(c.size(), 14u);
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_EQ(c[0].ms, 1500u);
   EXPECT_EQ(c[0].line, 2);
@@ -76,6 +78,11 @@ TEST(InputScript, EveryCommandWithCommentsAndBlankLines) {
   EXPECT_EQ(c[10].line, 13);
   EXPECT_EQ(c[11].kind, Kind::Counts);
   EXPECT_EQ(c[11].text, "after one cycle.txt");
+  EXPECT_EQ(c[12].kind, Kind::WaitFor);
+  EXPECT_EQ(c[12].text, "second start.txt");
+  EXPECT_EQ(c[13].kind, Kind::DoubleTap);
+  EXPECT_EQ(c[13].x, 80);
+  EXPECT_EQ(c[13].y, 530);
 }
 
 TEST(InputScript, AnEmptyScriptIsGood) {
@@ -98,6 +105,12 @@ TEST(InputScript, ABadLineIsNamedWithWhatIsWrong) {
       {"wait 1.5", "expected milliseconds"},
       {"wait 4294967296", "expected milliseconds"},
       {"wait 10 20", "unexpected '20' at the end"},
+      {"wait for", "expected a file name after 'for'"},
+      {"wait for   # no file", "expected a file name after 'for'"},
+      {"wait fore.txt", "expected milliseconds"},
+      {"doubletap 10", "expected Y on the screen"},
+      {"doubletap 0 640", "expected Y on the screen (0 ... 639), found '640'"},
+      {"doubletap 1 2 3", "unexpected '3'"},
       {"tap 10", "expected Y on the screen (0 ... 639)"},
       {"tap 480 0", "expected X on the screen (0 ... 479), found '480'"},
       {"tap -1 0", "expected X on the screen"},

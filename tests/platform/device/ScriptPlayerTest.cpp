@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "device/CountsSource.h"
 #include "device/headless/HeadlessDevice.h"
@@ -30,16 +34,25 @@ struct Seen {
   Millis time;
   int ticks;             // WM_TIMER messages up to it
   bool tovimarIsThere;   // a window titled "Tovimar" existed then
+  bool fileIsThere;      // the file the test names in s_file existed then
+  bool downQueued;       // another stylus-down waited in the queue then
 };
 
 std::mutex s_mutex;
 std::vector<Seen> s_seen;
 int s_ticks = 0;
+std::filesystem::path s_file;
+std::condition_variable s_noted;
 
 void Note(UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG next;
+  const bool downQueued =
+      PeekMessageW(&next, NULL, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != FALSE;
   std::lock_guard<std::mutex> lock(s_mutex);
   s_seen.push_back({message, wParam, lParam, platform::Now(), s_ticks,
-                    FindWindowW(NULL, u"Tovimar") != NULL});
+                    FindWindowW(NULL, u"Tovimar") != NULL,
+                    !s_file.empty() && std::filesystem::exists(s_file), downQueued});
+  s_noted.notify_all();
 }
 
 // Paints a tapped pixel red on the screen; a close ends the program.
@@ -87,6 +100,7 @@ class ScriptPlayer : public testing_support::WindowTest {
       std::lock_guard<std::mutex> lock(s_mutex);
       s_seen.clear();
       s_ticks = 0;
+      s_file.clear();
     }
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = ProgramProc;
@@ -161,6 +175,56 @@ TEST_F(ScriptPlayer, AScreenshotAfterATapShowsTheTapsEffect) {
   EXPECT_EQ(PngPixel((m_folder.Path() / "shot.png").string(), 100, 200), kTapColour);
 }
 
+// Both taps are queued before the program takes the first, however quick the program is.
+TEST_F(ScriptPlayer, ADoubleTapsSecondTapWaitsInTheQueueWhileTheProgramTakesTheFirst) {
+  Play("doubletap 100 200\nscreenshot shot.png\n");
+  RunToTheEnd();
+  const std::vector<Seen> downs = SeenOf(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_TRUE(downs[0].downQueued);
+  EXPECT_FALSE(downs[1].downQueued);
+  for (const Seen& down : downs)
+    EXPECT_EQ(down.lParam, MAKELPARAM(100, 200 - platform::kTaskBarHeight));
+  EXPECT_EQ(SeenOf(WM_LBUTTONUP).size(), 2u);
+  EXPECT_EQ(PngPixel((m_folder.Path() / "shot.png").string(), 100, 200), kTapColour);
+}
+
+TEST_F(ScriptPlayer, AWaitForAFileThatIsThereGoesOnAtOnce) {
+  m_folder.Write("go", "");
+  Play("wait for go\ntap 10 100\n");
+  RunToTheEnd();
+  const std::vector<Seen> downs = SeenOf(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].time, 0u);
+}
+
+// Another process makes the file; here another thread, once the program has seen its fifth
+// tick. Meanwhile the program's time goes on, so that the tick comes.
+TEST_F(ScriptPlayer, AWaitForAFileHoldsTheScriptWhileTheProgramsTimeGoesOn) {
+  s_file = m_folder.Path() / "second start";
+  SetTimer(m_window, kTimer, 100, NULL);
+  Play("wait 250\nwait for second start\ntap 10 100\n");
+  std::thread maker([] {
+    {
+      std::unique_lock<std::mutex> lock(s_mutex);
+      s_noted.wait(lock, [] {
+        return std::count_if(s_seen.begin(), s_seen.end(),
+                             [](const Seen& seen) { return seen.message == WM_TIMER; }) >= 5;
+      });
+    }
+    std::ofstream(s_file).put('\n');
+  });
+  RunToTheEnd();
+  maker.join();
+  const std::vector<Seen> ticks = SeenOf(WM_TIMER);
+  ASSERT_GE(ticks.size(), 5u);
+  EXPECT_FALSE(ticks[4].fileIsThere);
+  const std::vector<Seen> downs = SeenOf(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_TRUE(downs[0].fileIsThere);
+  EXPECT_GE(downs[0].ticks, 5);
+}
+
 TEST_F(ScriptPlayer, AWaitEndsAfterEverythingDueByItsEndHasRun) {
   SetTimer(m_window, kTimer, 100, NULL);
   Play("wait 500\nkey A down\nkey 0x41 up\n");
@@ -206,15 +270,6 @@ TEST_F(ScriptPlayer, AScriptsWindowComesInFrontAndClosesWithTheRun) {
   EXPECT_EQ(tovimar, HWND{NULL});
 }
 
-TEST_F(ScriptPlayer, AScreenshotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
-  ::testing::internal::CaptureStderr();
-  Play("screenshot no/such/folder/shot.png\ntap 10 100\n");
-  RunToTheEnd();
-  const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("test.txt:1: cannot write"), std::string::npos) << errors;
-  EXPECT_EQ(SeenOf(WM_LBUTTONDOWN).size(), 1u);
-}
-
 TEST_F(ScriptPlayer, CountsAreTheSourcesLinesAddedToTheFileWhereTheScriptAsks) {
   // The source reads what the taps did: the program is idle whenever it is asked.
   platform::SetCountsSource(
@@ -230,22 +285,23 @@ TEST_F(ScriptPlayer, CountsAreTheSourcesLinesAddedToTheFileWhereTheScriptAsks) {
   EXPECT_EQ(ReadText(absolute), "taps=2\n");
 }
 
-// Counts that cannot be written: whether the program has a source, the file, what is reported.
-struct UnwrittenCounts {
+// A command whose file cannot be written or watched: whether the program has counts, the
+// command, what is reported.
+struct UnusableFile {
   const char* what;
   bool source;
-  const char* file;
+  const char* command;
   const char* error;
 };
 
-class ScriptPlayerCounts : public ScriptPlayer,
-                           public ::testing::WithParamInterface<UnwrittenCounts> {};
+class ScriptPlayerUnusableFile : public ScriptPlayer,
+                                 public ::testing::WithParamInterface<UnusableFile> {};
 
-TEST_P(ScriptPlayerCounts, AreReportedAndTheRunGoesOn) {
-  const UnwrittenCounts& c = GetParam();
+TEST_P(ScriptPlayerUnusableFile, IsReportedAndTheRunGoesOn) {
+  const UnusableFile& c = GetParam();
   if (c.source) platform::SetCountsSource([] { return std::string("taps=0"); });
   ::testing::internal::CaptureStderr();
-  Play(std::string("counts ") + c.file + "\ntap 10 100\n");
+  Play(std::string(c.command) + "\ntap 10 100\n");
   RunToTheEnd();
   const std::string errors = ::testing::internal::GetCapturedStderr();
   platform::SetCountsSource(nullptr);
@@ -254,11 +310,17 @@ TEST_P(ScriptPlayerCounts, AreReportedAndTheRunGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptPlayerCounts,
+    Cases, ScriptPlayerUnusableFile,
     ::testing::Values(
-        UnwrittenCounts{"NoSource", false, "counts.txt", "test.txt:1: the program counts nothing"},
-        UnwrittenCounts{"NoFolder", true, "no/such/folder/counts.txt", "test.txt:1: cannot write"}),
-    [](const ::testing::TestParamInfo<UnwrittenCounts>& info) { return info.param.what; });
+        UnusableFile{"ScreenshotNoFolder", false, "screenshot no/such/folder/shot.png",
+                     "test.txt:1: cannot write"},
+        UnusableFile{"CountsNoSource", false, "counts counts.txt",
+                     "test.txt:1: the program counts nothing"},
+        UnusableFile{"CountsNoFolder", true, "counts no/such/folder/counts.txt",
+                     "test.txt:1: cannot write"},
+        UnusableFile{"WaitForNoFolder", false, "wait for no/such/folder/go",
+                     "test.txt:1: cannot watch"}),
+    [](const ::testing::TestParamInfo<UnusableFile>& info) { return info.param.what; });
 
 TEST_F(ScriptPlayer, ClosingTheDeviceStopsTheScriptWhereItIs) {
   Play("wait 100000\ntap 10 100\n");
