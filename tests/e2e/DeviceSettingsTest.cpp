@@ -47,8 +47,11 @@ TEST(DeviceSettings, ATraceFileOnAFullDiskTracesToStandardError) {
              RunOptions{false, {{"VANDREL_TRACE", "/dev/full"}}});
   EXPECT_EQ(run.Wait(), 0);
   const std::string errors = run.Errors();
-  EXPECT_EQ(Count(errors, "VANDREL_TRACE: cannot write /dev/full"), 1u) << errors;
+  // Builds without traces may have nothing to write.
+  const size_t said = Count(errors, "VANDREL_TRACE: cannot write /dev/full");
+  EXPECT_LE(said, 1u) << errors;
   if (testing_support::kTracesOn) {
+    EXPECT_EQ(said, 1u) << errors;
     EXPECT_EQ(Count(errors, "Button = 2\n"), 1u) << errors;
     EXPECT_EQ(Count(errors, "Nothing of the program is left at exit"), 1u) << errors;
   }
