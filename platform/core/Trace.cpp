@@ -1,5 +1,6 @@
 #include "core/Trace.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,27 +16,41 @@ namespace {
 std::mutex s_traceMutex;
 TraceSink s_sink;
 
+// Where the records go: the trace file, or standard error.
+struct TraceTarget {
+  std::FILE* file = stderr;
+  const char* path = "";  // the environment's own string, there for the whole run
+};
+
 // Appended to, so that two processes on one file (a second start) keep each other's lines;
 // line-buffered, so that every line is there even when the process ends abruptly.
-std::FILE* OpenTraceFile() {
+TraceTarget OpenTraceFile() {
   const char* path = std::getenv("VANDREL_TRACE");
-  if (!path || !*path) return stderr;
+  if (!path || !*path) return TraceTarget{};
   std::FILE* file = std::fopen(path, "a");
   if (!file) {
     std::fprintf(stderr, "VANDREL_TRACE: cannot write %s; tracing to standard error\n", path);
-    return stderr;
+    return TraceTarget{};
   }
   std::setvbuf(file, nullptr, _IOLBF, 0);
-  return file;
+  return TraceTarget{file, path};
 }
 
-std::FILE* TraceFile() {
-  static std::FILE* const s_file = OpenTraceFile();
-  return s_file;
+TraceTarget& Target() {
+  static TraceTarget s_target = OpenTraceFile();
+  return s_target;
 }
 
 // Opened as the process starts, so that the file is there even when nothing traces.
-[[maybe_unused]] std::FILE* const s_openedAtStart = TraceFile();
+[[maybe_unused]] const TraceTarget& s_openedAtStart = Target();
+
+// Whether the record's line reached the file.
+bool Write(std::FILE* file, const TraceRecord& record, const std::string& text) {
+  std::fprintf(file, "%s(%d): %s%s", record.file.c_str(), record.line,
+               record.assertion ? "assertion failed: " : "", text.c_str());
+  if (text.empty() || text.back() != '\n') std::fputc('\n', file);
+  return std::fflush(file) == 0 && std::ferror(file) == 0;
+}
 
 const char* BaseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -48,11 +63,17 @@ void Deliver(TraceRecord record) {
     s_sink(record);
     return;
   }
-  std::string text = Utf16ToUtf8(record.text);
-  std::FILE* file = TraceFile();
-  std::fprintf(file, "%s(%d): %s%s", record.file.c_str(), record.line,
-               record.assertion ? "assertion failed: " : "", text.c_str());
-  if (text.empty() || text.back() != '\n') std::fputc('\n', file);
+  const std::string text = Utf16ToUtf8(record.text);
+  TraceTarget& target = Target();
+  if (Write(target.file, record, text) || target.file == stderr) return;
+  // A trace file that takes no more (a full disk): said once, and the trace goes on where it
+  // can still be read, this record first.
+  const int why = errno;
+  std::fprintf(stderr, "VANDREL_TRACE: cannot write %s (%s); tracing to standard error\n",
+               target.path, std::strerror(why));
+  std::fclose(target.file);
+  target.file = stderr;
+  Write(stderr, record, text);
 }
 
 }  // namespace

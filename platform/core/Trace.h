@@ -15,7 +15,9 @@ struct TraceRecord {
 using TraceSink = std::function<void(const TraceRecord&)>;
 
 // Installs the sink every record goes to and returns the previous one; an empty sink
-// means standard error, or the file VANDREL_TRACE names (appended to). Records are delivered one at a time, from any thread.
+// means standard error, or the file VANDREL_TRACE names (appended to); once that file takes
+// no more (a full disk), standard error says so and the records go there instead. Records are
+// delivered one at a time, from any thread.
 TraceSink SetTraceSink(TraceSink sink);
 
 void TraceText(const char* file, int line, std::u16string text);

@@ -260,11 +260,34 @@ HRESULT Surface::Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE source, LPRECT srcRect,
   if (from == nullptr) return DDERR_INVALIDPARAMS;
   const RECT to = dstRect != nullptr ? *dstRect : Whole();
   const RECT taken = srcRect != nullptr ? *srcRect : from->Whole();
-  if (!Contains(to) || !from->Contains(taken)) return DDERR_INVALIDRECT;
+  if (to.left >= to.right || to.top >= to.bottom || !from->Contains(taken))
+    return DDERR_INVALIDRECT;
   if (Busy() || from->Busy()) return DDERR_SURFACEBUSY;
-  from->ClearIfStale(false);
   const RECT whole = Whole();
-  ClearIfStale(EqualRect(&to, &whole) != FALSE);
+  RECT shown;
+  // Nothing of a destination wholly off the surface would show: there is nothing to draw.
+  if (IntersectRect(&shown, &to, &whole) == FALSE) return DD_OK;
+  from->ClearIfStale(false);
+  ClearIfStale(EqualRect(&shown, &whole) != FALSE);
+  const int64_t width = int64_t{to.right} - to.left;
+  const int64_t height = int64_t{to.bottom} - to.top;
+  HRESULT copied = DD_OK;
+  if (EqualRect(&shown, &to) != FALSE) {
+    copied = CopyFrom(from, taken, to);
+  } else if (width == taken.right - taken.left && height == taken.bottom - taken.top) {
+    // Unscaled, the part that shows comes from the same part of the source.
+    const RECT part{taken.left + (shown.left - to.left), taken.top + (shown.top - to.top),
+                    taken.left + (shown.right - to.left), taken.top + (shown.bottom - to.top)};
+    copied = CopyFrom(from, part, shown);
+  } else {
+    copied = StretchPartly(from, taken, to, shown);
+  }
+  if (copied != DD_OK) return copied;
+  Changed(shown);
+  return DD_OK;
+}
+
+HRESULT Surface::CopyFrom(Surface* from, const RECT& taken, const RECT& to) {
   if (from == this && RectsOverlap(to, taken)) {
     // A copy of the source first, so that the copy does not read what it has just written.
     const int width = taken.right - taken.left;
@@ -283,14 +306,42 @@ HRESULT Surface::Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE source, LPRECT srcRect,
     if (image == nullptr) return DDERR_OUTOFMEMORY;
     CopyPixels(m_image, to, image, RECT{0, 0, width, height});
     pixman_image_unref(image);
-  } else if (from->m_role == Role::Offscreen) {
+  } else {
+    from->CopyInto(m_image, taken, to);
+  }
+  return DD_OK;
+}
+
+void Surface::CopyInto(pixman_image_t* destination, const RECT& taken, const RECT& to) {
+  if (m_role == Role::Offscreen) {
     // Only an offscreen surface's pixels change through this surface alone (the others are
     // shown and drawn on by the device and its windows), so only its shrinks may be kept.
-    CopyPixelsKept(m_image, to, ShrinkSource{from->m_image, from->m_picture, from->m_version, taken});
+    CopyPixelsKept(destination, to, ShrinkSource{m_image, m_picture, m_version, taken});
   } else {
-    CopyPixels(m_image, to, from->m_image, taken);
+    CopyPixels(destination, to, m_image, taken);
   }
-  Changed(to);
+}
+
+HRESULT Surface::StretchPartly(Surface* from, const RECT& taken, const RECT& to,
+                               const RECT& shown) {
+  // Scaled, the part that shows is cut from the whole stretch, so that each of its pixels is
+  // the one the whole stretch has there, whatever the filter weighs around it.
+  // The whole stretch takes no more memory than a surface may.
+  const int64_t wide = int64_t{to.right} - to.left;
+  const int64_t high = int64_t{to.bottom} - to.top;
+  if (static_cast<uint64_t>(wide) * static_cast<uint64_t>(high) >
+      kMaxSurfaceBytes / SurfaceBytesPerPixel(m_format))
+    return DDERR_OUTOFMEMORY;
+  const int width = static_cast<int>(wide);
+  const int height = static_cast<int>(high);
+  pixman_image_t* stretch =
+      pixman_image_create_bits_no_clear(PixmanFormat(m_format), width, height, nullptr, 0);
+  if (stretch == nullptr) return DDERR_OUTOFMEMORY;
+  from->CopyInto(stretch, taken, RECT{0, 0, width, height});
+  CopyPixels(m_image, shown, stretch,
+             RECT{shown.left - to.left, shown.top - to.top, shown.right - to.left,
+                  shown.bottom - to.top});
+  pixman_image_unref(stretch);
   return DD_OK;
 }
 

@@ -33,6 +33,10 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
   HRESULT ReleaseDC(HDC dc) override;
   HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override;
   HRESULT Unlock(LPRECT rect) override;
+  // Copies srcRect of source (inside it; none: all of it) into dstRect (none: all of this
+  // surface), stretched or shrunk to fit. A destination that reaches past the surface is
+  // drawn as far as it lies on it, each pixel there as the whole stretch has it; one wholly
+  // off the surface draws nothing and succeeds; an empty one fails.
   HRESULT Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE source, LPRECT srcRect, DWORD flags,
               LPDDBLTFX fx) override;
   HRESULT Flip(LPDIRECTDRAWSURFACE target, DWORD flags) override;
@@ -59,6 +63,15 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
   bool Busy() const { return m_locked || m_dc != nullptr; }
   RECT Whole() const { return RECT{0, 0, m_width, m_height}; }
   bool Contains(const RECT& rect) const;
+  // Copies taken of from into to of this surface (to inside it, taken inside from), scaled
+  // to fit; a source that overlaps the destination is read before it is written.
+  HRESULT CopyFrom(Surface* from, const RECT& taken, const RECT& to);
+  // Copies taken of this surface into to of destination, scaled to fit, from a kept shrink
+  // where one may be kept.
+  void CopyInto(pixman_image_t* destination, const RECT& taken, const RECT& to);
+  // Draws the part shown (inside this surface) of taken of from stretched to to (which
+  // reaches past the surface): exactly the pixels the whole stretch has there.
+  HRESULT StretchPartly(Surface* from, const RECT& taken, const RECT& to, const RECT& shown);
   void Describe(DDSURFACEDESC* desc) const;
   // The pixels of rect changed: shrinks kept of the earlier pixels are no longer used (the
   // few kept give way to new ones); the primary and visible overlays present what the screen

@@ -205,7 +205,7 @@ void WakeWindowThread();
 // The headless device, whatever the table says; with settings.inputScript it plays the script
 // (see headless/ScriptPlayer.h) and ends the process with exit code 2 when the script is bad.
 std::unique_ptr<Device> CreateHeadlessDevice(const DeviceSettings& settings);
-// Writes what the screen shows as a PNG file.
+// Writes what the screen shows as a PNG file; false, leaving no file at path, when it cannot.
 bool SaveScreenshot(const Device& device, const std::string& path);
 
 // The process-wide quit request: SIGTERM and SIGINT raise it, and so does the end of an input

@@ -1,10 +1,46 @@
 #include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "device/Device.h"
 
 namespace platform {
+namespace {
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::vector<unsigned char>*>(closure);
+  // No exception may leave through cairo.
+  try {
+    bytes->insert(bytes->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Writes the bytes as the file at path, whole or not at all: a file that cannot be written
+// to the end (a full disk) is removed again.
+bool WriteWhole(const std::string& path, const std::vector<unsigned char>& bytes) {
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    done += static_cast<size_t>(wrote);
+  }
+  const bool closed = close(file) == 0;
+  if (done == bytes.size() && closed) return true;
+  unlink(path.c_str());
+  return false;
+}
+
+}  // namespace
 
 bool SaveScreenshot(const Device& device, const std::string& path) {
   const int width = device.Width(), height = device.Height();
@@ -23,9 +59,11 @@ bool SaveScreenshot(const Device& device, const std::string& path) {
                 static_cast<size_t>(width) * 4);
   }
   cairo_surface_mark_dirty(image);
-  const bool written = cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  // Made in memory first, so that nothing but a whole picture is ever left at path.
+  std::vector<unsigned char> png;
+  const bool encoded = cairo_surface_write_to_png_stream(image, Append, &png) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(image);
-  return written;
+  return encoded && WriteWhole(path, png);
 }
 
 }  // namespace platform

@@ -91,11 +91,12 @@ TEST_F(BltTest, RefusesBadRectanglesAndOperations) {
   IDirectDrawSurface* source = Offscreen(4, 4, true);
   IDirectDrawSurface* target = Offscreen(4, 4, true);
   DDBLTFX fx = Copy();
-  for (RECT bad : {RECT{0, 0, 0, 4}, RECT{2, 2, 1, 3}, RECT{0, 0, 5, 4}, RECT{-1, 0, 2, 2}}) {
+  // An empty destination fails wherever it lies; a source rectangle must lie inside the source.
+  for (RECT empty : {RECT{0, 0, 0, 4}, RECT{2, 2, 1, 3}, RECT{-3, 1, -3, 2}, RECT{5, 5, 5, 9}})
     EXPECT_EQ(DDERR_INVALIDRECT,
-              target->Blt(&bad, source, nullptr, DDBLT_ROP | DDBLT_WAITNOTBUSY, &fx));
+              target->Blt(&empty, source, nullptr, DDBLT_ROP | DDBLT_WAITNOTBUSY, &fx));
+  for (RECT bad : {RECT{0, 0, 0, 4}, RECT{2, 2, 1, 3}, RECT{0, 0, 5, 4}, RECT{-1, 0, 2, 2}})
     EXPECT_EQ(DDERR_INVALIDRECT, target->Blt(nullptr, source, &bad, DDBLT_WAITNOTBUSY, nullptr));
-  }
   EXPECT_EQ(DDERR_INVALIDPARAMS, target->Blt(nullptr, source, nullptr, DDBLT_ROP, nullptr));
   DDBLTFX invert = Copy();
   invert.dwROP = 0x00550009;
@@ -115,9 +116,87 @@ TEST_F(BltTest, OverlappingCopyWithinOneSurface) {
   RECT from{0, 0, 4, 1};
   RECT to{2, 0, 6, 1};
   ASSERT_EQ(DD_OK, surface->Blt(&to, surface, &from, DDBLT_WAITNOTBUSY, nullptr));
-  const std::vector<uint32_t> pixels = Read(surface);
+  std::vector<uint32_t> pixels = Read(surface);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(Distinct(x, 0), pixels[static_cast<size_t>(x + 2)]);
+
+  // Past the right edge: what shows is still read before it is written.
+  Fill(surface, Distinct);
+  RECT past{3, 0, 8, 1};
+  RECT first{0, 0, 5, 1};
+  ASSERT_EQ(DD_OK, surface->Blt(&past, surface, &first, DDBLT_WAITNOTBUSY, nullptr));
+  pixels = Read(surface);
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(Distinct(x, 0), pixels[static_cast<size_t>(x)]);
+  for (int x = 3; x < 6; ++x) EXPECT_EQ(Distinct(x - 3, 0), pixels[static_cast<size_t>(x)]);
   surface->Release();
+}
+
+// A destination that reaches past the surface shows, as far as it lies on the surface, exactly
+// the pixels that the whole blit gives there on a surface large enough to hold it all; the
+// rest of the surface keeps what it had.
+TEST_F(BltTest, ADestinationPastTheEdgesShowsItsPartOnTheSurface) {
+  constexpr int kWidth = 6;
+  constexpr int kHeight = 5;
+  constexpr int kMargin = 12;  // the large surface reaches this far round the small one
+  constexpr uint32_t kBefore = 0xFF102030u;
+  struct Case {
+    const char* name;
+    int sourceWidth;
+    int sourceHeight;
+    RECT to;
+    bool argbTarget;
+  };
+  const Case cases[] = {
+      {"1:1 past the left edge", 4, 3, RECT{-2, 1, 2, 4}, true},
+      {"1:1 past the right and bottom edges", 4, 3, RECT{4, 3, 8, 6}, false},
+      {"stretched past the top edge", 3, 3, RECT{1, -4, 5, 3}, true},
+      {"stretched past the bottom edge", 5, 4, RECT{0, 2, 7, 9}, false},
+      {"stretched past every edge", 7, 5, RECT{-3, -2, 9, 8}, true},
+      {"shrunk past the left edge", 9, 9, RECT{-2, -1, 4, 5}, true},
+      {"shrunk a lot past the right edge", 40, 30, RECT{3, 1, 9, 4}, false},
+      {"shrunk a lot past the top edge", 33, 50, RECT{1, -3, 5, 2}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDirectDrawSurface* source = Offscreen(c.sourceWidth, c.sourceHeight, true);
+    Fill(source, [](int x, int y) { return testing_support::Noise(x, y); });
+    IDirectDrawSurface* small = Offscreen(kWidth, kHeight, c.argbTarget);
+    IDirectDrawSurface* large = Offscreen(kWidth + 2 * kMargin, kHeight + 2 * kMargin, c.argbTarget);
+    Fill(small, [](int, int) { return kBefore; });
+    RECT to = c.to;
+    ASSERT_EQ(DD_OK, small->Blt(&to, source, nullptr, DDBLT_WAITNOTBUSY, nullptr));
+    RECT whole{to.left + kMargin, to.top + kMargin, to.right + kMargin, to.bottom + kMargin};
+    ASSERT_EQ(DD_OK, large->Blt(&whole, source, nullptr, DDBLT_WAITNOTBUSY, nullptr));
+    const std::vector<uint32_t> shown = Read(small);
+    const std::vector<uint32_t> expected = Read(large);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+        const uint32_t want =
+            inside ? expected[static_cast<size_t>(y + kMargin) * (kWidth + 2 * kMargin) + x +
+                              kMargin]
+                   : kBefore;
+        EXPECT_EQ(want, shown[static_cast<size_t>(y) * kWidth + x]) << x << "," << y;
+      }
+    }
+    for (IDirectDrawSurface* surface : {source, small, large}) surface->Release();
+  }
+}
+
+TEST_F(BltTest, ADestinationWhollyOffTheSurfaceDrawsNothing) {
+  IDirectDrawSurface* source = Offscreen(3, 3, true);
+  Fill(source, Distinct);
+  IDirectDrawSurface* target = Offscreen(4, 4, true);
+  Fill(target, [](int, int) { return 0xFF445566u; });
+  DDBLTFX fx = Copy();
+  for (RECT away : {RECT{-3, 0, 0, 3}, RECT{4, 0, 7, 3}, RECT{0, -5, 3, 0}, RECT{1, 4, 9, 40}})
+    EXPECT_EQ(DD_OK, target->Blt(&away, source, nullptr, DDBLT_ROP | DDBLT_WAITNOTBUSY, &fx));
+  EXPECT_EQ(std::vector<uint32_t>(16, 0xFF445566u), Read(target));
+  // A stretch too large for any surface, of which only a little would show, is refused.
+  RECT vast{-2000000000, -2000000000, 2000000000, 2000000000};
+  EXPECT_EQ(DDERR_OUTOFMEMORY, target->Blt(&vast, source, nullptr, DDBLT_WAITNOTBUSY, nullptr));
+  EXPECT_EQ(std::vector<uint32_t>(16, 0xFF445566u), Read(target));
+  source->Release();
+  target->Release();
 }
 
 TEST_F(BltTest, WhatReachesThePrimaryIsShown) {

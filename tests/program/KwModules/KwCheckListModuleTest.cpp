@@ -403,6 +403,15 @@ TEST_F(KwCheckListModuleTest, AStepWithItsCaptionAndTheGreenEndLookAsTheyShould)
   EXPECT_TRUE(ScreenMatchesReference("checklist-finished"));
 }
 
+// On a screen whose height is no multiple of 3 the step area is (2 x H) / 3 high: 533 of 800.
+TEST_F(KwCheckListModuleTest, AStepOnATallerScreenLooksAsItShould) {
+  ReopenDisplay(testing_support::Screen{600, 800});
+  testing_support::WriteReferenceStepAndDone(m_folder, kUser);
+  auto list = Make();
+  list->Draw(nullptr);
+  EXPECT_TRUE(ScreenMatchesReference("checklist-step-600x800"));
+}
+
 }  // namespace
 
 namespace {

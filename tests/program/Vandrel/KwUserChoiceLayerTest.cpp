@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KwCheckListModule.h"
@@ -191,6 +192,39 @@ TEST_F(KwUserChoiceLayerTest, TheMenuLooksAsItShould) {
   EXPECT_EQ(Rgb(0x00FF9696), Shown(240, 5));
   EXPECT_EQ(Rgb(0x00FF9696), Shown(240, 620));
   EXPECT_TRUE(ScreenMatchesReference("start-menu"));
+}
+
+// On a landscape screen the lower row reaches past the bottom; on one narrower than 420 pixels
+// the outer boxes start and end off the screen. Each box shows filled, framed and labelled as
+// far as it lies on the screen, and drawing asserts nothing.
+TEST_F(KwUserChoiceLayerTest, BoxesPartlyOffTheScreenShowAsFarAsTheyLieOnIt) {
+  struct Case {
+    Screen screen;
+    const char* reference;
+    std::vector<std::pair<CPoint, COLORREF>> shown;
+  };
+  const Case cases[] = {
+      // Row 2 spans y = 380 to 520: box 4's fill and its upper frame show.
+      {Screen{800, 480}, "start-menu-800x480",
+       {{CPoint(100, 475), 0x0064FFFF}, {CPoint(700, 479), 0x00FFFF64},
+        {CPoint(133, 380), 0x005A5A5A}}},
+      // Boxes 1 and 4 start at x = -4, boxes 3 and 6 end at x = 402.
+      {Screen{400, 640}, "start-menu-400x640",
+       {{CPoint(20, 310), 0x006464FF}, {CPoint(380, 310), 0x00FF6464},
+        {CPoint(20, 590), 0x0064FFFF}, {CPoint(380, 590), 0x00FFFF64}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    m_menu.reset();
+    ReopenDisplay(c.screen);
+    testing_support::TraceCapture traces;
+    Build("#USERCHOICES Anna Bo Cecilia David Emil Fia");
+    m_menu->Draw(nullptr);
+    EXPECT_EQ(0, traces.AssertionCount());
+    for (const auto& [point, colour] : c.shown)
+      EXPECT_EQ(Rgb(colour), Shown(point.x, point.y)) << point.x << "," << point.y;
+    EXPECT_TRUE(ScreenMatchesReference(c.reference));
+  }
 }
 
 // The whole way from a setup file in Windows-1252 to the user's own folder, named in UTF-8
