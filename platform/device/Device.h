@@ -213,9 +213,9 @@ void RequestQuit();
 void RequestQuitAndWait();
 // Sets the handler (nullptr: none), once the handler before it has returned from a request it
 // was handed (unless called from that handler). The first handler set also takes over SIGTERM,
-// SIGINT and SIGHUP and unblocks them on the calling thread, so that one the starter left
-// blocked and pending is raised then; until that they keep their default action and end the
-// process at once. A request raised while no handler is set is kept for the next handler set.
+// SIGINT and SIGHUP (unless the starter ignores SIGHUP, as nohup does) and unblocks them on the
+// calling thread, so that one the starter left blocked and pending is raised then; until that
+// they keep their default action and end the process at once. A request raised while no handler is set is kept for the next handler set.
 // Every request raised before a handler is set (a kept one, a pending signal) has been handed
 // to it, and it has returned, when SetQuitHandler returns.
 void SetQuitHandler(std::function<void()> handler);

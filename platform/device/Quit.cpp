@@ -76,7 +76,7 @@ void OnSignal(int) {
 
 // Takes over the quit signals and lets them through to this thread (and to the threads it
 // starts from now on), also when the starter left them blocked: a signal that came before
-// this point is handed on now.
+// this point is handed on now. A hang-up that the starter ignores (nohup) stays ignored.
 void TakeOverSignals() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -85,6 +85,10 @@ void TakeOverSignals() {
   sigset_t quitSignals;
   sigemptyset(&quitSignals);
   for (int signal : kQuitSignals) {
+    struct sigaction before {};
+    if (signal == SIGHUP && sigaction(signal, nullptr, &before) == 0 &&
+        before.sa_handler == SIG_IGN)
+      continue;
     sigaction(signal, &action, nullptr);
     sigaddset(&quitSignals, signal);
   }

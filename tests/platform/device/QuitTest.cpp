@@ -147,4 +147,21 @@ TEST(QuitRequestBeforeAnyHandler, ABlockedSignalLeftPendingReachesTheFirstHandle
   }
 }
 
+// nohup's choice holds: a hang-up that was ignored before the first handler stays ignored.
+TEST(QuitRequestBeforeAnyHandler, AnIgnoredHangUpStaysIgnored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGHUP, SIG_IGN);
+        static std::atomic<int> s_handled{0};
+        platform::SetQuitHandler([] { ++s_handled; });
+        std::raise(SIGHUP);
+        std::raise(SIGTERM);
+        // The SIGTERM's request is handed on after the SIGHUP would have been.
+        platform::SetQuitHandler([] { ++s_handled; });
+        std::_Exit(10 + s_handled);
+      },
+      ::testing::ExitedWithCode(11), "");
+}
+
 }  // namespace
