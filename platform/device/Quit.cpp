@@ -168,9 +168,8 @@ void SetQuitHandler(std::function<void()> handler) {
   const uint64_t raised = s_raised.load();
   Nudge();
   if (waits) {
-    state.handed.wait(lock, [&] {
-      return (state.handedOn >= raised && !state.kept) || !state.handler;
-    });
+    state.handed.wait(lock,
+                      [&] { return (state.handedOn >= raised && !state.kept) || !state.handler; });
   }
 }
 

@@ -69,15 +69,16 @@ bool WaitReadable(int fd, int milliseconds) {
 }
 
 void ReportNoClaim(const std::string& why) {
-  std::fprintf(stderr, "%s: no single-instance claim (%s): a second start would run beside this one\n",
+  std::fprintf(stderr,
+               "%s: no single-instance claim (%s): a second start would run beside this one\n",
                program_invocation_short_name, why.c_str());
 }
 
 // Who holds a claim that is taken.
 enum class Holder {
-  ThisUser,    // asked to come to the front
-  OtherUser,   // the name is another user's
-  NotThere,    // nothing listens: it has not begun yet, or it has just ended
+  ThisUser,   // asked to come to the front
+  OtherUser,  // the name is another user's
+  NotThere,   // nothing listens: it has not begun yet, or it has just ended
 };
 
 // Asks the instance that listens at address to come to the front and waits for its answer.
@@ -107,9 +108,8 @@ std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::u16string& appN
     ReportNoClaim("the application's folder is not known: " + error.message());
     return instance;
   }
-  const std::string name =
-      "vandrel-" + std::to_string(geteuid()) + "-" +
-      Hash(executable.parent_path().string() + '\n' + Utf16ToUtf8(appName));
+  const std::string name = "vandrel-" + std::to_string(geteuid()) + "-" +
+                           Hash(executable.parent_path().string() + '\n' + Utf16ToUtf8(appName));
   sockaddr_un address;
   const socklen_t length = AbstractAddress(name, &address);
 

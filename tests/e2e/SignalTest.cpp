@@ -154,19 +154,20 @@ TEST(SignalDuringTheDoneSound, SigtermEndsTheProgramAtOnceAndCleanly) {
   folder.Setup("#USERCHOICES\r\nAnna M\xE4rta Olle Sven\r\n");
   const testing_support::Picture done{0xFFFFFF, "Klart!"};
   folder.Activity("Sven", {{0xC04040, "Ett"}, {0x4040C0, "Tv\xE5"}}, &done);
-  folder.Write("UserData/Sven/Klart.wav",
-               testing_support::MakeWav(testing_support::WavEncoding::Pcm8, 8000, 1,
-                                        kLongDoneSoundMs));
+  folder.Write(
+      "UserData/Sven/Klart.wav",
+      testing_support::MakeWav(testing_support::WavEncoding::Pcm8, 8000, 1, kLongDoneSoundMs));
   testing_support::TempFolder files;
   const std::filesystem::path sounds = files.Path() / "sounds.txt";
   RunOptions options;
   options.realClock = true;
   options.environment["VANDREL_SOUND_LOG"] = sounds.string();
-  // A tap that comes before the start menu shows goes nowhere, so the taps go on until the
-  // patience is spent: the first that reaches the start menu opens Sven's list, the next one
-  // taps its done picture, and the ones after wait in the queue behind the done sound.
+  // A tap that comes before the program's window is there goes nowhere, so the taps go on
+  // until the patience is spent: the first that reaches the start menu opens Sven's list, the
+  // next one taps its done picture, and the ones after wait in the queue behind the done sound.
   std::string taps;
-  for (int ms = 0; ms < kPatienceMs; ms += kTapEveryMs) taps += Tap(kBox[4]) + "wait " + std::to_string(kTapEveryMs) + "\n";
+  for (int ms = 0; ms < kPatienceMs; ms += kTapEveryMs)
+    taps += Tap(kBox[4]) + "wait " + std::to_string(kTapEveryMs) + "\n";
   AppRun run(folder, taps, options);
 
   ASSERT_TRUE(WaitForSound(sounds, "started", "Klart.wav")) << ReadFile(sounds) << run.Errors();

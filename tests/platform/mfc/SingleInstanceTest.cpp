@@ -200,8 +200,12 @@ TEST_F(SingleInstance, TheEnvironmentDoesNotComeIntoTheClaim) {
     std::map<std::string, std::string> first, second;
   };
   const Case cases[] = {
-      {"the runtime folder set, then unset", {{"XDG_RUNTIME_DIR", runtime}}, {{"XDG_RUNTIME_DIR", ""}}},
-      {"the runtime folder unset, then set", {{"XDG_RUNTIME_DIR", ""}}, {{"XDG_RUNTIME_DIR", runtime}}},
+      {"the runtime folder set, then unset",
+       {{"XDG_RUNTIME_DIR", runtime}},
+       {{"XDG_RUNTIME_DIR", ""}}},
+      {"the runtime folder unset, then set",
+       {{"XDG_RUNTIME_DIR", ""}},
+       {{"XDG_RUNTIME_DIR", runtime}}},
       {"two runtime folders",
        {{"XDG_RUNTIME_DIR", runtime}},
        {{"XDG_RUNTIME_DIR", otherRuntime.Path().string()}}},
@@ -259,7 +263,8 @@ int BindAbstract(const std::string& name, bool listening) {
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path + 1, name.data(), name.size());
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  const socklen_t length =
+      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
       (listening && listen(fd, 1) != 0)) {
     if (fd >= 0) close(fd);
