@@ -33,9 +33,25 @@ void CloseMainWindow() {
 }  // namespace
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
+  // First of all: from here on SIGTERM, SIGINT and SIGHUP end the program through the same
+  // teardown as a close (they close the main window), however early they come. A request that
+  // comes before there is a main window is kept for it; one that came before this point (a
+  // signal left pending) has reached the handler when it is set, and the program ends at once:
+  // it has nothing to close yet.
+  s_quitRequested = false;
+  platform::SetQuitHandler([] {
+    s_quitRequested = true;
+    CloseMainWindow();
+  });
+  if (s_quitRequested) {
+    platform::SetQuitHandler(nullptr);
+    return 0;
+  }
+
   CWinApp* pApp = AfxGetApp();
   if (!pApp) {
     TRACE(_T("The program has no application object\n"));
+    platform::SetQuitHandler(nullptr);
     return 1;
   }
   pApp->m_hInstance = hInstance;
@@ -50,22 +66,17 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
   // Before the device: a second start ends at once, whether or not a screen could be opened.
   const std::unique_ptr<platform::SingleInstance> instance =
       platform::SingleInstance::Claim(pApp->m_pszAppName);
-  if (!instance) return 0;
+  if (!instance || s_quitRequested) {
+    platform::SetQuitHandler(nullptr);
+    return 0;
+  }
 
   // What an input script's counts command writes, in every build; set before the device
   // starts the script.
   platform::SetCountsSource(platform::LiveCountsLine);
   // The thread that opens the device is its window thread: this one, before the program
-  // starts threads of its own.
+  // starts threads of its own (the layer's quit thread opens none).
   platform::GetDevice();
-  // SIGTERM, SIGINT and the end of an input script close the main window, so that they end
-  // the program through the same teardown as a close. A request that comes before there is a
-  // main window is kept for it.
-  s_quitRequested = false;
-  platform::SetQuitHandler([] {
-    s_quitRequested = true;
-    CloseMainWindow();
-  });
 
   int exitCode = 1;
   if (pApp->InitInstance()) {

@@ -1,5 +1,5 @@
 // PlaySoundW: one sound at a time on the device's voice; the synchronous form waits on the
-// clock for the sound's length, or less when another call cuts it.
+// clock for the sound's length, or less when another call cuts it or the program quits.
 #include <mutex>
 #include <string>
 
@@ -63,6 +63,19 @@ void StopLocked(Playback& playback) {
   platform::Notify(playback.cut);
 }
 
+// A quit wakes the synchronous waiters, so that a program told to end does not first wait out
+// a long sound; the sound itself goes on until the device closes.
+void WakeWaitersOnQuit() {
+  static std::once_flag s_added;
+  std::call_once(s_added, [] {
+    platform::AddQuitWaker([] {
+      Playback& playback = State();
+      std::lock_guard<std::mutex> lock(playback.mutex);
+      platform::Notify(playback.cut);
+    });
+  });
+}
+
 }  // namespace
 
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
@@ -93,7 +106,9 @@ BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
   playback.playingUntil = end;
   platform::Notify(playback.cut);
   if ((flags & SND_ASYNC) == 0) {
-    platform::WaitUntil(lock, playback.cut, end, [&] { return playback.generation != mine; });
+    WakeWaitersOnQuit();
+    platform::WaitUntil(lock, playback.cut, end,
+                        [&] { return playback.generation != mine || platform::Quitting(); });
   }
   return TRUE;
 }

@@ -158,5 +158,16 @@ TEST_F(AppEntry, AQuitBeforeThereIsAMainWindowClosesItOnceThereIsOne) {
   EXPECT_EQ(platform::LiveThreadCount(), 0);
 }
 
+// A quit requested before the entry begins (a signal that came while the program was still
+// being loaded) ends it at once: nothing is started, and the exit code is a normal close's.
+TEST_F(AppEntry, AQuitBeforeTheEntryEndsItAtOnceWithZero) {
+  TestApp app(AppName().c_str());
+  platform::SetQuitHandler(nullptr);
+  platform::RequestQuitAndWait();
+  EXPECT_EQ(RunEntry(), 0);
+  EXPECT_EQ(Events(), std::vector<std::string>{}) << "InitInstance never ran";
+  EXPECT_FALSE(platform::Quitting()) << "the entry's handler is gone";
+}
+
 }  // namespace
 }  // namespace framework_tests
