@@ -29,7 +29,7 @@ TEST(DeviceSettings, AMalformedSettingEndsTheStartWithWhatWasWrong) {
   for (const Case& c : cases) {
     const std::string setting = std::string(c.name) + "=" + c.value;
     SCOPED_TRACE(setting);
-    AppRun run(folder, "screenshot menu.png\n", RunOptions{false, {{c.name, c.value}}});
+    AppRun run(folder, "screenshot menu.png\n", RunOptions{{{c.name, c.value}}});
     EXPECT_EQ(run.Wait(), 2);
     const std::string errors = run.Errors();
     EXPECT_EQ(errors.rfind(setting + ": ", 0), 0u) << errors;
@@ -44,7 +44,7 @@ TEST(DeviceSettings, ATraceFileOnAFullDiskTracesToStandardError) {
   AppFolder folder;
   WriteFamily(folder);
   AppRun run(folder, Tap(kBox[2]) + "screenshot list.png\n",
-             RunOptions{false, {{"VANDREL_TRACE", "/dev/full"}}});
+             RunOptions{{{"VANDREL_TRACE", "/dev/full"}}});
   EXPECT_EQ(run.Wait(), 0);
   const std::string errors = run.Errors();
   // Builds without traces may have nothing to write.
@@ -64,7 +64,7 @@ TEST(DeviceSettings, TheStartMenuOnALandscapeScreenDrawsWithoutAFailure) {
   AppFolder folder;
   WriteFamily(folder);
   AppRun run(folder, "tap 133 450\nwait 1000\n",
-             RunOptions{false, {{"VANDREL_SCREEN", "800x480"}}});
+             RunOptions{{{"VANDREL_SCREEN", "800x480"}}});
   ExpectCleanEnd(run);
   EXPECT_EQ(run.Trace("W,H = "), testing_support::Traced({"W,H = 800 480"}));
   // Box 4 is tapped where it lies on the screen; it has no name, so nothing opens.
