@@ -24,7 +24,6 @@ namespace {
 constexpr int kPatienceMs = 60000;
 // Longer than the patience, so that a program that waits it out fails.
 constexpr int kLongDoneSoundMs = 4 * 60 * 1000;
-constexpr int kTapEveryMs = 50;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path);
@@ -145,9 +144,8 @@ bool WaitForSound(const std::filesystem::path& log, const std::string& event,
   return found;
 }
 
-// Sven's second box is a tap on the done picture (DoubleTap), whose sound is longer than the
-// tests' patience: a program that waits it out before it takes the SIGTERM does not end in
-// time.
+// Sven's done sound is longer than the tests' patience: a program that waits it out before it
+// takes the SIGTERM does not end in time.
 TEST(SignalDuringTheDoneSound, SigtermEndsTheProgramAtOnceAndCleanly) {
   AppFolder folder;
   WriteFamily(folder);
@@ -160,15 +158,10 @@ TEST(SignalDuringTheDoneSound, SigtermEndsTheProgramAtOnceAndCleanly) {
   testing_support::TempFolder files;
   const std::filesystem::path sounds = files.Path() / "sounds.txt";
   RunOptions options;
-  options.realClock = true;
   options.environment["VANDREL_SOUND_LOG"] = sounds.string();
-  // A tap that comes before the program's window is there goes nowhere, so the taps go on
-  // until the patience is spent: the first that reaches the start menu opens Sven's list, the
-  // next one taps its done picture, and the ones after wait in the queue behind the done sound.
-  std::string taps;
-  for (int ms = 0; ms < kPatienceMs; ms += kTapEveryMs)
-    taps += Tap(kBox[4]) + "wait " + std::to_string(kTapEveryMs) + "\n";
-  AppRun run(folder, taps, options);
+  // Sven's list opens and its done picture is tapped; while the script then waits for a file
+  // that never comes, the program's time goes on at the pace of real time, inside the sound.
+  AppRun run(folder, Tap(kBox[4]) + Tap(kOnDone) + "wait for never\n", options);
 
   ASSERT_TRUE(WaitForSound(sounds, "started", "Klart.wav")) << ReadFile(sounds) << run.Errors();
   run.Terminate();
