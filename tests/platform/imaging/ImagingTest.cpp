@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "imaging/ComObject.h"
+#include "imaging/PictureLimits.h"
 #include "platform/imaging/HostileJpeg.h"
 #include "support/TempFolder.h"
 #include "support/jpeg/JpegWriter.h"
@@ -260,6 +262,13 @@ TEST_F(ImagingTest, BadFilesFailToLoad) {
   m_folder.Write("huge.jpg", testing_support::WithFrameSize(good, 5000, 4000));
   m_folder.Write("folder.jpg/inside", "x");
   m_folder.Write("good.jpg", good);
+  // A good picture with a tail of zeros that the decoder never reads still loads, but not
+  // once the file is over the bound. The tails take no room on the disk.
+  for (const auto& [name, size] : {std::pair<const char*, size_t>{"tailed.jpg", good.size() + 4096},
+                                   {"over.jpg", platform::kMaxPictureFileBytes + 1}}) {
+    m_folder.Write(name, good);
+    std::filesystem::resize_file(m_folder.Path() / name, size);
+  }
 
   struct Case {
     const char* name;
@@ -267,13 +276,15 @@ TEST_F(ImagingTest, BadFilesFailToLoad) {
   };
   for (const Case& c : {Case{"missing.jpg", false}, Case{"empty.jpg", false},
                         Case{"text.jpg", false}, Case{"header.jpg", false}, Case{"huge.jpg", false},
-                        Case{"folder.jpg", false}, Case{"cut.jpg", true}}) {
+                        Case{"folder.jpg", false}, Case{"over.jpg", false},
+                        Case{"cut.jpg", true}}) {
     SCOPED_TRACE(c.name);
     const Loaded loaded = Load(m_folder.DevicePath(c.name));
     EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
     EXPECT_FALSE(SUCCEEDED(loaded.decoded));
   }
   EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("good.jpg")).decoded));
+  EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("tailed.jpg")).decoded));
 }
 
 TEST_F(ImagingTest, KindsOfFilesFromPhonesAndEditors) {
