@@ -71,6 +71,28 @@ std::string MinimalJpeg(int width, int height, int components, size_t dataBytes)
   return jpeg;
 }
 
+std::string TwoScanProgressiveJpeg(int width, int height) {
+  std::string jpeg;
+  PutMarker(jpeg, 0xD8);
+  PutSegment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));
+  std::string frame(1, 8);
+  Put16(frame, height);
+  Put16(frame, width);
+  frame += {1, 1, 0x11, 0};
+  PutSegment(jpeg, kSof2, frame);
+  const uint64_t blocks = static_cast<uint64_t>((width + 7) / 8) * ((height + 7) / 8);
+  // The DC scan, then the AC scan of coefficients 1 to 63: each takes 1 bit a block.
+  for (const int table : {0x00, 0x10}) {
+    PutSegment(jpeg, 0xC4, OneCodeTable(table));
+    const bool dc = table == 0x00;
+    PutSegment(jpeg, kSos, std::string{1, 1, 0, static_cast<char>(dc ? 0 : 1),
+                                       static_cast<char>(dc ? 0 : 63), 0});
+    jpeg.append((blocks + 7) / 8, '\0');
+  }
+  PutMarker(jpeg, 0xD9);
+  return jpeg;
+}
+
 namespace {
 
 // The picture's coefficients written again by libjpeg, with change() applied to the settings.

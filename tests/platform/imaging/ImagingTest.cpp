@@ -356,6 +356,20 @@ TEST_F(ImagingTest, DecodeWorkIsBoundedOverAllScans) {
   }
 }
 
+// A progressive picture keeps the coefficients of its whole picture while it decodes, 128
+// bytes a block: one that needs more than libjpeg's working memory fails, however few its
+// scans.
+TEST_F(ImagingTest, AProgressivePictureWhoseCoefficientsOutgrowTheWorkingMemoryFails) {
+  // 72 MiB of coefficients, and 288 MiB.
+  for (const auto& [size, loads] : {std::pair<int, bool>{6144, true}, {12288, false}}) {
+    SCOPED_TRACE(size);
+    const Loaded loaded =
+        Load("coefficients.jpg", testing_support::TwoScanProgressiveJpeg(size, size));
+    EXPECT_TRUE(SUCCEEDED(loaded.opened));
+    EXPECT_EQ(loads, SUCCEEDED(loaded.decoded));
+  }
+}
+
 TEST_F(ImagingTest, LargePicturesDecodeAtTheLargestScaleThatFits) {
   constexpr uint32_t kGrey = 0xFF808080;  // flat pictures are mid-grey
   struct Case {
