@@ -47,9 +47,9 @@ constexpr int kSof0 = 0xC0;
 constexpr int kSof2 = 0xC2;
 constexpr int kSos = 0xDA;
 
-}  // namespace
-
-std::string MinimalJpeg(int width, int height, int components, size_t dataBytes) {
+// The start marker, one quantisation table of ones and the frame header, every component at
+// full resolution on that table.
+std::string Start(int frameMarker, int width, int height, int components) {
   std::string jpeg;
   PutMarker(jpeg, 0xD8);
   PutSegment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));
@@ -58,7 +58,14 @@ std::string MinimalJpeg(int width, int height, int components, size_t dataBytes)
   Put16(frame, width);
   frame.push_back(static_cast<char>(components));
   for (int c = 1; c <= components; ++c) frame += {static_cast<char>(c), 0x11, 0};
-  PutSegment(jpeg, kSof0, frame);
+  PutSegment(jpeg, frameMarker, frame);
+  return jpeg;
+}
+
+}  // namespace
+
+std::string MinimalJpeg(int width, int height, int components, size_t dataBytes) {
+  std::string jpeg = Start(kSof0, width, height, components);
   PutSegment(jpeg, 0xC4, OneCodeTable(0x00));
   PutSegment(jpeg, 0xC4, OneCodeTable(0x10));
   std::string scan(1, static_cast<char>(components));
@@ -72,14 +79,7 @@ std::string MinimalJpeg(int width, int height, int components, size_t dataBytes)
 }
 
 std::string TwoScanProgressiveJpeg(int width, int height) {
-  std::string jpeg;
-  PutMarker(jpeg, 0xD8);
-  PutSegment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));
-  std::string frame(1, 8);
-  Put16(frame, height);
-  Put16(frame, width);
-  frame += {1, 1, 0x11, 0};
-  PutSegment(jpeg, kSof2, frame);
+  std::string jpeg = Start(kSof2, width, height, 1);
   const uint64_t blocks = static_cast<uint64_t>((width + 7) / 8) * ((height + 7) / 8);
   // The DC scan, then the AC scan of coefficients 1 to 63: each takes 1 bit a block.
   for (const int table : {0x00, 0x10}) {
