@@ -103,6 +103,15 @@ TEST_F(SdlDeviceTest, TheWindowShowsWhatIsPresentedFromAnyThread) {
   EXPECT_EQ(OnTheXScreen(), expected) << "the window thread shows it, in its next wait";
   m_device->WaitEvents(platform::Now());
   EXPECT_EQ(OnTheXScreen(), std::vector<uint32_t>(40 * 30, 0x00FF00));
+
+  // Two presents from another thread before that wait: both halves show.
+  Fill(0x0000FF);
+  std::thread([&] {
+    m_device->Present(RECT{0, 0, 20, 30});
+    m_device->Present(RECT{20, 0, 40, 30});
+  }).join();
+  m_device->WaitEvents(platform::Now());
+  EXPECT_EQ(OnTheXScreen(), std::vector<uint32_t>(40 * 30, 0x0000FF));
 }
 
 TEST_F(SdlDeviceTest, ALargerWindowShowsTheScreenScaledWithItsAspectAndTapsMapBack) {
@@ -179,7 +188,9 @@ TEST_F(SdlDeviceTest, TheWindowManagersCloseRequestIsTracedAndIgnored) {
   EXPECT_NE(trace.Lines()[0].find("close request is ignored"), std::string::npos) << trace.Lines()[0];
   device_tests::Settle(*m_device);
   EXPECT_EQ(m_server->MappedWindows().size(), 1u) << "the window stays";
-  EXPECT_FALSE(SDL_HasEvent(SDL_QUIT)) << "and SDL makes no quit of it";
+  for (const std::string& line : trace.Lines())
+    EXPECT_EQ(line.find("asked the program to quit"), std::string::npos)
+        << "SDL made a quit of it";
 }
 
 TEST_F(SdlDeviceTest, SignalsStayTheLayersWhileSdlRuns) {

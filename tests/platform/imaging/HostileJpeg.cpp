@@ -47,9 +47,9 @@ constexpr int kSof0 = 0xC0;
 constexpr int kSof2 = 0xC2;
 constexpr int kSos = 0xDA;
 
-}  // namespace
-
-std::string MinimalJpeg(int width, int height, int components, size_t dataBytes) {
+// The start marker, one quantisation table of ones and the frame header, every component at
+// full resolution on that table.
+std::string Start(int frameMarker, int width, int height, int components) {
   std::string jpeg;
   PutMarker(jpeg, 0xD8);
   PutSegment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));
@@ -58,7 +58,14 @@ std::string MinimalJpeg(int width, int height, int components, size_t dataBytes)
   Put16(frame, width);
   frame.push_back(static_cast<char>(components));
   for (int c = 1; c <= components; ++c) frame += {static_cast<char>(c), 0x11, 0};
-  PutSegment(jpeg, kSof0, frame);
+  PutSegment(jpeg, frameMarker, frame);
+  return jpeg;
+}
+
+}  // namespace
+
+std::string MinimalJpeg(int width, int height, int components, size_t dataBytes) {
+  std::string jpeg = Start(kSof0, width, height, components);
   PutSegment(jpeg, 0xC4, OneCodeTable(0x00));
   PutSegment(jpeg, 0xC4, OneCodeTable(0x10));
   std::string scan(1, static_cast<char>(components));
@@ -67,6 +74,21 @@ std::string MinimalJpeg(int width, int height, int components, size_t dataBytes)
   PutSegment(jpeg, kSos, scan);
   const uint64_t blocks = static_cast<uint64_t>((width + 7) / 8) * ((height + 7) / 8) * components;
   jpeg.append(dataBytes != std::string::npos ? dataBytes : (2 * blocks + 7) / 8, '\0');
+  PutMarker(jpeg, 0xD9);
+  return jpeg;
+}
+
+std::string TwoScanProgressiveJpeg(int width, int height) {
+  std::string jpeg = Start(kSof2, width, height, 1);
+  const uint64_t blocks = static_cast<uint64_t>((width + 7) / 8) * ((height + 7) / 8);
+  // The DC scan, then the AC scan of coefficients 1 to 63: each takes 1 bit a block.
+  for (const int table : {0x00, 0x10}) {
+    PutSegment(jpeg, 0xC4, OneCodeTable(table));
+    const bool dc = table == 0x00;
+    PutSegment(jpeg, kSos, std::string{1, 1, 0, static_cast<char>(dc ? 0 : 1),
+                                       static_cast<char>(dc ? 0 : 63), 0});
+    jpeg.append((blocks + 7) / 8, '\0');
+  }
   PutMarker(jpeg, 0xD9);
   return jpeg;
 }

@@ -13,6 +13,10 @@ namespace testing_support {
 std::string MinimalJpeg(int width, int height, int components = 1,
                      size_t dataBytes = std::string::npos);
 
+// A flat grey progressive picture in the fewest scans there are: one of the DC coefficients
+// and one of all the others, each at 1 bit a block.
+std::string TwoScanProgressiveJpeg(int width, int height);
+
 // The same picture, losslessly made progressive with libjpeg's own progression (10 scans for
 // colour, 6 for grey).
 std::string MakeProgressive(const std::string& jpeg);

@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "imaging/ComObject.h"
 #include "imaging/PictureMemory.h"
+#include "imaging/PictureLimits.h"
 #include "platform/imaging/HostileJpeg.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
@@ -262,6 +264,13 @@ TEST_F(ImagingTest, BadFilesFailToLoad) {
   m_folder.Write("huge.jpg", testing_support::WithFrameSize(good, 5000, 4000));
   m_folder.Write("folder.jpg/inside", "x");
   m_folder.Write("good.jpg", good);
+  // A good picture with a tail of zeros that the decoder never reads still loads, but not
+  // once the file is over the bound. The tails take no room on the disk.
+  for (const auto& [name, size] : {std::pair<const char*, size_t>{"tailed.jpg", good.size() + 4096},
+                                   {"over.jpg", platform::kMaxPictureFileBytes + 1}}) {
+    m_folder.Write(name, good);
+    std::filesystem::resize_file(m_folder.Path() / name, size);
+  }
 
   struct Case {
     const char* name;
@@ -269,13 +278,15 @@ TEST_F(ImagingTest, BadFilesFailToLoad) {
   };
   for (const Case& c : {Case{"missing.jpg", false}, Case{"empty.jpg", false},
                         Case{"text.jpg", false}, Case{"header.jpg", false}, Case{"huge.jpg", false},
-                        Case{"folder.jpg", false}, Case{"cut.jpg", true}}) {
+                        Case{"folder.jpg", false}, Case{"over.jpg", false},
+                        Case{"cut.jpg", true}}) {
     SCOPED_TRACE(c.name);
     const Loaded loaded = Load(m_folder.DevicePath(c.name));
     EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
     EXPECT_FALSE(SUCCEEDED(loaded.decoded));
   }
   EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("good.jpg")).decoded));
+  EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("tailed.jpg")).decoded));
 }
 
 // A decoded bitmap holds its pixels from the account of what pictures hold; one that does not
@@ -380,6 +391,20 @@ TEST_F(ImagingTest, DecodeWorkIsBoundedOverAllScans) {
     const Loaded loaded = Load("work.jpg", c.bytes);
     EXPECT_EQ(c.opens, SUCCEEDED(loaded.opened));
     EXPECT_EQ(c.loads, SUCCEEDED(loaded.decoded));
+  }
+}
+
+// A progressive picture keeps the coefficients of its whole picture while it decodes, 128
+// bytes a block: one that needs more than libjpeg's working memory fails, however few its
+// scans.
+TEST_F(ImagingTest, AProgressivePictureWhoseCoefficientsOutgrowTheWorkingMemoryFails) {
+  // 72 MiB of coefficients, and 288 MiB.
+  for (const auto& [size, loads] : {std::pair<int, bool>{6144, true}, {12288, false}}) {
+    SCOPED_TRACE(size);
+    const Loaded loaded =
+        Load("coefficients.jpg", testing_support::TwoScanProgressiveJpeg(size, size));
+    EXPECT_TRUE(SUCCEEDED(loaded.opened));
+    EXPECT_EQ(loads, SUCCEEDED(loaded.decoded));
   }
 }
 

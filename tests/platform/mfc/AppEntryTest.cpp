@@ -169,5 +169,45 @@ TEST_F(AppEntry, AQuitBeforeTheEntryEndsItAtOnceWithZero) {
   EXPECT_FALSE(platform::Quitting()) << "the entry's handler is gone";
 }
 
+// What reached the key window of the loop test.
+std::vector<MSG> s_keyWindowMessages;
+
+LRESULT CALLBACK KeyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN || message == WM_CHAR)
+    s_keyWindowMessages.push_back(MSG{window, message, wParam, lParam, 0, {}});
+  if (message == WM_CHAR) AfxGetMainWnd()->PostMessage(WM_CLOSE);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The application's loop hands a character key on with the character it gives behind it, as
+// a control that is typed into expects; a key that gives no character gets none.
+TEST_F(AppEntry, TheLoopGivesACharacterKeyItsCharacter) {
+  s_keyWindowMessages.clear();
+  TestApp app(AppName().c_str());
+  HWND keys = NULL;
+  UINT_PTR fallback = 0;
+  app.m_afterInit = [&] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = KeyWindowProc;
+    windowClass.lpszClassName = u"Keys";
+    RegisterClassW(&windowClass);
+    keys = CreateWindowExW(0, u"Keys", u"Keys", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    PostMessageW(keys, WM_KEYDOWN, 'A', 1);
+    PostMessageW(keys, WM_KEYDOWN, VK_SHIFT, 1);
+    // Without the character the application closes a minute on.
+    fallback = SetTimer(NULL, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (CWnd* pMainWnd = AfxGetMainWnd()) pMainWnd->PostMessage(WM_CLOSE);
+    });
+  };
+  EXPECT_EQ(RunEntry(), 0);
+  KillTimer(NULL, fallback);
+  ASSERT_NE(keys, HWND{NULL});
+  DestroyWindow(keys);
+  std::vector<std::pair<UINT, WPARAM>> seen;
+  for (const MSG& msg : s_keyWindowMessages) seen.emplace_back(msg.message, msg.wParam);
+  EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{
+                      {WM_KEYDOWN, 'A'}, {WM_KEYDOWN, VK_SHIFT}, {WM_CHAR, 'a'}}));
+}
+
 }  // namespace
 }  // namespace framework_tests

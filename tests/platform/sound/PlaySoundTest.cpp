@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include <mutex>
+#include <thread>
+
 #include "device/Device.h"
 #include "device/HeadlessVoice.h"
 #include "support/SpecialFiles.h"
@@ -87,6 +90,47 @@ TEST_F(PlaySoundTest, SyncReturnsWhenTheSoundHasEnded) {
                                  {Event::Started, u"two.wav", 100},
                                  {Event::Finished, u"two.wav", 500}}),
             Log());
+}
+
+// A synchronous sound returns as soon as another thread cuts it, by a stop or by a sound of
+// its own.
+TEST_F(PlaySoundTest, ASyncSoundReturnsWhenAnotherThreadCutsIt) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "a stop" : "another sound");
+    platform::DefaultVoice().Reset();
+    const platform::Millis start = platform::Now();
+    platform::Millis returned = 0;
+    platform::RegisterThreadInAdvance();
+    std::thread player([&] {
+      platform::AdoptRegistration();
+      PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME);
+      returned = platform::Now();
+      platform::UnregisterCurrentThread();
+    });
+    // Once the player waits for its sound's end, 200 ms on, the cut.
+    std::mutex mutex;
+    platform::WaitQueue never;
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      ASSERT_TRUE(platform::WaitForIdle(lock, never, [] { return false; }));
+    }
+    platform::AdvanceVirtualClock(200);
+    if (stop)
+      EXPECT_TRUE(PlaySoundW(nullptr, nullptr, 0));
+    else
+      EXPECT_TRUE(PlaySoundW(Path("two.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+    // Off the clock while it joins, so that a player still waiting lets time run to its end.
+    platform::UnregisterCurrentThread();
+    player.join();
+    platform::RegisterCurrentThread();
+    EXPECT_EQ(start + 200, returned);
+    const std::vector<Logged> log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", start},
+                                   {Event::Cut, u"one.wav", start + 200}}),
+              std::vector<Logged>(log.begin(), log.begin() + 2));
+    PlaySoundW(nullptr, nullptr, 0);
+  }
 }
 
 TEST_F(PlaySoundTest, UnplayableFilesPlayTheDefaultSoundUnlessForbidden) {

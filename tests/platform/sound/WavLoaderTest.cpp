@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WavWriter.h"
+#include "sound/SoundLimits.h"
 #include "sound/WavLoader.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
@@ -137,6 +138,12 @@ TEST_F(WavLoaderTest, SizesAreCheckedAgainstTheFileAndWhatIsThereIsPlayed) {
   const std::string kArtist("INFOIART\x03\0\0\0Me\0", 15);
   auto hugeFormat = tone();
   FindChunk(hugeFormat, "fmt ")->declaredSize = 0xC0000000u;
+  // A format chunk whose bytes are all in the file, padded with zeros to size.
+  const auto formatOf = [&](size_t size) {
+    auto chunks = tone();
+    FindChunk(chunks, "fmt ")->payload.resize(size, '\0');
+    return RiffWave(chunks);
+  };
 
   struct Case {
     const char* name;
@@ -160,6 +167,8 @@ TEST_F(WavLoaderTest, SizesAreCheckedAgainstTheFileAndWhatIsThereIsPlayed) {
            Case{"LIST of 3 GiB before the data", before({"LIST", "INFO", 0xC0000000u}, 1), false,
                 0},
            Case{"format of 3 GiB", RiffWave(hugeFormat), false, 0},
+           Case{"format at the bound", formatOf(platform::kMaxWavFormatBytes), true, 100},
+           Case{"format over the bound", formatOf(platform::kMaxWavFormatBytes + 2), false, 0},
            Case{"no format", RiffWave({tone().back()}), false, 0},
            Case{"no data", RiffWave({tone().front()}), false, 0},
            Case{"cut in the format", whole.substr(0, 30), false, 0},

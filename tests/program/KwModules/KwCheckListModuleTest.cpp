@@ -193,6 +193,49 @@ LRESULT CALLBACK TapWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The step area is the upper two thirds of the height, rounded down, and the done picture
+// the third below it, also where the height is no multiple of 3 and two thirds of the
+// height differ from twice a third.
+TEST_F(KwCheckListModuleTest, TheStepAreaIsTwoThirdsOfTheHeightRoundedDown) {
+  const struct {
+    int width;
+    int height;
+    int stepHeight;
+    int doneHeight;
+  } cases[] = {{480, 640, 426, 213}, {480, 641, 427, 213}, {600, 800, 533, 266},
+               {480, 642, 428, 214}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    testing_support::Screen screen;
+    screen.width = c.width;
+    screen.height = c.height;
+    ReopenDisplay(screen);
+    StartAfresh();
+    WriteSteps(2);
+    auto list = Make();
+    ASSERT_EQ(2, list->m_nStepCount);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(CPoint(0, 0), list->m_pSteps->GetItem(i)->m_ptPos) << i;
+      EXPECT_EQ(CSize(c.width, c.stepHeight), list->m_pSteps->GetItem(i)->m_size) << i;
+    }
+    ASSERT_EQ(1, list->m_pDone->GetCount());
+    EXPECT_EQ(CPoint(0, c.stepHeight), list->m_pDone->GetItem(0)->m_ptPos);
+    EXPECT_EQ(CSize(c.width, c.doneHeight), list->m_pDone->GetItem(0)->m_size);
+    NewSounds();
+    // The last row of the step area replays the step; the row below it is the done picture.
+    EXPECT_TRUE(list->OnTap(0, CPoint(c.width / 2, c.stepHeight - 1)));
+    EXPECT_EQ((Lines{"cut B00001.wav @0", "start B00001.wav @0"}), NewSounds());
+    EXPECT_EQ(0, list->m_nCurrentStep);
+    EXPECT_EQ(0, Redraws());
+    EXPECT_TRUE(list->OnTap(0, CPoint(c.width / 2, c.stepHeight)));
+    EXPECT_EQ(1, list->m_nCurrentStep);
+    EXPECT_EQ(1, Redraws());
+    list->Draw(nullptr);
+    EXPECT_TRUE(Near(kStepColours[1], Shown(c.width / 2, c.stepHeight / 2)));
+    EXPECT_TRUE(Near(kDoneColour, Shown(c.width / 2, c.stepHeight + c.doneHeight / 2)));
+  }
+}
+
 TEST_F(KwCheckListModuleTest, TwoQuickDoneTapsPlayTheDoneSoundTwiceAndMoveOnTwice) {
   WriteSteps(3);
   auto list = Make();
@@ -314,6 +357,38 @@ TEST_F(KwCheckListModuleTest, ShuffledOrdersFollowTheSecondTheListWasBuiltIn) {
   EXPECT_NE(order, later);
   // Unshuffled, the same second gives the file order.
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), OrderOf(*Make(false)));
+}
+
+// The picture shown is the one the order names, not the one at the same place among the
+// files: the list is built in a second whose order puts neither of the first two steps in
+// its own place.
+TEST_F(KwCheckListModuleTest, EachStepShownIsThePictureTheShuffledOrderNames) {
+  WriteSteps(6);
+  const auto orderNow = [] {
+    return DrawnOrder(static_cast<int>(static_cast<uint32_t>(time(nullptr)) * 10000u), 6);
+  };
+  for (int second = 0; second < 100 && (orderNow()[0] == 0 || orderNow()[1] == 1); ++second)
+    platform::AdvanceVirtualClock(1000);
+  const std::vector<int> order = orderNow();
+  ASSERT_NE(0, order[0]);
+  ASSERT_NE(1, order[1]);
+  auto list = Make(true);
+  ASSERT_EQ(order, OrderOf(*list));
+  NewSounds();
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    list->Draw(nullptr);
+    EXPECT_TRUE(Near(kStepColours[order[k]], Shown(kInStep.x, kInStep.y)));
+    EXPECT_TRUE(list->OnTap(0, kOnDone));
+    const Lines sounds = NewSounds();
+    ASSERT_FALSE(sounds.empty());
+    if (k < 5) {
+      EXPECT_EQ(0u, sounds.back().rfind("start B0000" + std::to_string(order[k + 1] + 1) + ".wav"))
+          << sounds.back();
+    }
+  }
+  list->Draw(nullptr);
+  EXPECT_TRUE(AllShown(kGreen));
 }
 
 TEST_F(KwCheckListModuleTest, KeyModeMovesOnWithEnterRoundAndRound) {

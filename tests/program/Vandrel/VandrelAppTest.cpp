@@ -2,8 +2,10 @@
 
 #include <afxres.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MainFrm.h"
 #include "ShellFixture.h"
@@ -46,6 +48,44 @@ RECT ControlRect(HWND dialog, int id) {
   return rect;
 }
 
+// A message loop as one that translates the frame's accelerators would run it: every key
+// message it takes is noted, and so is the command that the table gives the key with the
+// Control key held as the loop saw it; the command itself is not run.
+class TranslatingLoop {
+ public:
+  explicit TranslatingLoop(HACCEL table) {
+    const int count = CopyAcceleratorTableW(table, nullptr, 0);
+    m_table.resize(static_cast<size_t>(std::max(count, 0)));
+    CopyAcceleratorTableW(table, m_table.data(), count);
+  }
+
+  // Dispatches what the thread has now, as RunUntilIdle does.
+  void RunUntilIdle() {
+    MSG msg;
+    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+      if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        m_keys.push_back(msg.message);
+        if (msg.wParam == VK_CONTROL) m_control = msg.message == WM_KEYDOWN;
+        if (msg.message == WM_KEYDOWN) {
+          for (const ACCEL& entry : m_table)
+            if (entry.key == msg.wParam && ((entry.fVirt & FCONTROL) != 0) == m_control)
+              m_commands.push_back(entry.cmd);
+        }
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    platform::RunUntilIdle();
+  }
+
+  std::vector<ACCEL> m_table;
+  std::vector<UINT> m_keys;
+  std::vector<WORD> m_commands;
+
+ private:
+  bool m_control = false;
+};
+
 class VandrelAppTest : public ShellTest {
  protected:
   void TearDown() override {
@@ -80,16 +120,47 @@ TEST_F(VandrelAppTest, TheApplicationOpensOneDocumentFrameAndViewWithoutACommand
   EXPECT_EQ(::GetWindow(pFrame->m_hWnd, GW_CHILD), pView->m_hWnd);
   EXPECT_EQ(::GetWindow(pView->m_hWnd, GW_HWNDNEXT), HWND{NULL});
 
-  // The keyboard hook takes every key: Ctrl+N never reaches the accelerators.
-  platform::InjectKey(VK_CONTROL, true);
-  platform::InjectKeyPress('N');
-  platform::InjectKey(VK_CONTROL, false);
-  platform::RunUntilIdle();
-  EXPECT_EQ(pFrame->GetActiveView(), pView);
   Lines built;
   for (const std::string& line : traces.Lines())
     if (line.rfind("W,H = ", 0) == 0) built.push_back(line);
   EXPECT_EQ(built, testing_support::Traced({"W,H = 480 640\n"})) << "the program was built once";
+  Close();
+}
+
+// The frame holds the accelerators of its resource, but the keyboard hook takes every key
+// before any loop could translate one: no key message and so no command comes of them.
+TEST_F(VandrelAppTest, NoKeyOfTheAcceleratorTableReachesTheLoopOrACommand) {
+  testing_support::TraceCapture traces;
+  ASSERT_TRUE(theApp.InitInstance());
+  platform::RunUntilIdle();
+  auto* pFrame = static_cast<CFrameWnd*>(AfxGetMainWnd());
+  ASSERT_NE(pFrame, nullptr);
+  ASSERT_NE(pFrame->m_hAccelTable, HACCEL{NULL});
+  TranslatingLoop loop(pFrame->m_hAccelTable);
+  std::vector<WORD> mapped;
+  for (const ACCEL& entry : loop.m_table) mapped.push_back(entry.cmd);
+  EXPECT_EQ(mapped, (std::vector<WORD>{ID_FILE_NEW, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY,
+                                       ID_EDIT_PASTE}));
+  for (const ACCEL& entry : loop.m_table) {
+    SCOPED_TRACE(::testing::Message() << "key " << entry.key);
+    ASSERT_TRUE(entry.fVirt & FCONTROL);
+    platform::InjectKey(VK_CONTROL, true);
+    platform::InjectKeyPress(entry.key);
+    platform::InjectKey(VK_CONTROL, false);
+    loop.RunUntilIdle();
+    EXPECT_EQ(loop.m_keys, std::vector<UINT>{});
+    EXPECT_EQ(loop.m_commands, std::vector<WORD>{});
+  }
+  // The same keys posted past the hook are keys to the loop, and Ctrl+N its command.
+  pFrame->GetActiveView()->PostMessage(WM_KEYDOWN, VK_CONTROL, 0);
+  pFrame->GetActiveView()->PostMessage(WM_KEYDOWN, 'N', 0);
+  pFrame->GetActiveView()->PostMessage(WM_KEYUP, VK_CONTROL, 0);
+  loop.RunUntilIdle();
+  EXPECT_EQ(loop.m_commands, std::vector<WORD>{ID_FILE_NEW});
+  Lines built;
+  for (const std::string& line : traces.Lines())
+    if (line.rfind("W,H = ", 0) == 0) built.push_back(line);
+  EXPECT_EQ(built, testing_support::Traced({"W,H = 480 640\n"})) << "no File New ran";
   Close();
 }
 

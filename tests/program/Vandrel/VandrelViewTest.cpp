@@ -94,13 +94,18 @@ class VandrelViewTest : public ShellTest {
     m_app = std::make_unique<ViewTestApp>();
     ASSERT_TRUE(m_app->InitInstance());
     m_started = true;
-    m_view = static_cast<RecordingView*>(static_cast<CFrameWnd*>(AfxGetMainWnd())->GetActiveView());
+    auto* frame = static_cast<CFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsKindOf(RUNTIME_CLASS(RecordingView)));
+    m_view = static_cast<RecordingView*>(view);
   }
   // Starts, then points the view at the test's folder: the folder beside the test's
   // executable holds no setup file, so the view reads the test's and makes its start menu
   // over it.
   void StartInFolder() {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     platform::RunUntilIdle();
     delete m_view->m_pUserChoiceLayer;
     delete m_view->m_pSetupFileParser;
@@ -115,6 +120,19 @@ class VandrelViewTest : public ShellTest {
     RecordingView::s_paints.clear();
   }
   CString AppFolder() const { return CString(m_folder.DevicePath().c_str()); }
+  // Whether the list shows every step of its folder in the numbered order.
+  static bool InFileOrder(const CKwCheckListModule& list) {
+    if (list.m_nStepCount == 0 || list.m_aOrder.GetSize() != list.m_nStepCount) return false;
+    for (int k = 0; k < list.m_nStepCount; ++k)
+      if (list.m_aOrder[k] != k) return false;
+    return true;
+  }
+  // The same for a shuffled list of folder made now.
+  bool ShuffledInFileOrder(const CString& folder) const {
+    const CKwCheckListModule list(m_view, m_view->m_pScreenSurface, folder, true,
+                                  CKwCheckListModule::ModeTap);
+    return InFileOrder(list);
+  }
 
   // A tap as the device delivers it, then the loop until idle.
   void TapAt(CPoint point) {
@@ -149,7 +167,7 @@ class VandrelViewTest : public ShellTest {
 
 TEST_F(VandrelViewTest, TheFirstUpdateBuildsTheControllerTheScreenTheReaderAndTheStartMenu) {
   testing_support::TraceCapture traces;
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   platform::RunUntilIdle();
   EXPECT_NE(m_view->m_pDeWindows, nullptr);
   EXPECT_NE(m_view->m_pScreenSurface, nullptr);
@@ -163,6 +181,8 @@ TEST_F(VandrelViewTest, TheFirstUpdateBuildsTheControllerTheScreenTheReaderAndTh
   CRect client;
   m_view->GetClientRect(&client);
   EXPECT_EQ(client, CRect(0, 0, 480, 640));
+  ASSERT_NE(m_view->m_pScreenSurface, nullptr);
+  ASSERT_NE(m_view->m_pScreenSurface->GetBackSurface(), nullptr);
   EXPECT_EQ(m_view->m_pScreenSurface->GetBackSurface()->m_sizeSurface, CSize(480, 640));
   EXPECT_EQ(S_FALSE, CoInitializeEx(NULL, COINIT_MULTITHREADED)) << "COM is initialised";
   CoUninitialize();
@@ -175,7 +195,7 @@ TEST_F(VandrelViewTest, TheFirstUpdateBuildsTheControllerTheScreenTheReaderAndTh
 }
 
 TEST_F(VandrelViewTest, TapsOnNoNamedBoxOnlyTrace) {
-  StartInFolder();
+  ASSERT_NO_FATAL_FAILURE(StartInFolder());
   CKwUserChoiceLayer* menu = m_view->m_pUserChoiceLayer;
   testing_support::TraceCapture traces;
   for (CPoint point : {kBox[0], kBeside, kBox[4], kBox[5], kBox[6]}) TapAt(point);
@@ -188,22 +208,33 @@ TEST_F(VandrelViewTest, TapsOnNoNamedBoxOnlyTrace) {
 }
 
 TEST_F(VandrelViewTest, ANamedBoxOpensTheUsersListInTheFolderJoinedWithTwoBackslashes) {
-  StartInFolder();
+  const testing_support::Picture done{0xFFFFFF, "Klart!"};
+  std::vector<testing_support::Picture> steps;
+  for (uint32_t colour : {0xC04040u, 0x40C0C0u, 0x4040C0u, 0xC0C040u, 0xC040C0u, 0x40C040u})
+    steps.push_back({colour, ""});
+  testing_support::WriteActivity(m_folder, "UserData/Olle/", steps, &done);
+  ASSERT_NO_FATAL_FAILURE(StartInFolder());
+  // A second in which a shuffled list of these steps is not in file order, so that only a
+  // list made without shuffling shows them in it.
+  const CString folder = AppFolder() + _T("\\UserData\\Olle\\");
+  for (int second = 0; second < 100 && ShuffledInFileOrder(folder); ++second)
+    platform::AdvanceVirtualClock(1000);
+  ASSERT_FALSE(ShuffledInFileOrder(folder));
   testing_support::TraceCapture traces;
   TapAt(kBox[3]);
   EXPECT_EQ(ViewLines(traces), testing_support::Traced({"Button = 3\n", "Name = 'Olle'\n"}));
   EXPECT_EQ(m_view->m_pUserChoiceLayer, nullptr);
   ASSERT_NE(m_view->m_pCheckList, nullptr);
   EXPECT_EQ(m_view->m_pCheckList->m_strFolder, AppFolder() + _T("\\UserData\\Olle\\"));
-  EXPECT_EQ(m_view->m_pCheckList->m_nStepCount, 2) << "the doubled backslash names the folder";
+  EXPECT_EQ(m_view->m_pCheckList->m_nStepCount, 6) << "the doubled backslash names the folder";
   EXPECT_EQ(m_view->m_pCheckList->m_nMode, CKwCheckListModule::ModeTap);
-  EXPECT_EQ(m_view->m_pCheckList->m_aOrder[0], 0) << "in the numbered order";
+  EXPECT_TRUE(InFileOrder(*m_view->m_pCheckList)) << "not shuffled";
   EXPECT_EQ(m_view->m_pCheckList->m_pParent, m_view);
   EXPECT_EQ(Paints(), (Lines{"erase", "paint"}));
 }
 
 TEST_F(VandrelViewTest, HalfQuitLeavesARunningListForANewStartMenuAndOtherwiseOnlyTraces) {
-  StartInFolder();
+  ASSERT_NO_FATAL_FAILURE(StartInFolder());
   CKwUserChoiceLayer* first = m_view->m_pUserChoiceLayer;
   testing_support::TraceCapture traces;
   Post(WM_HALFQUIT);
@@ -224,7 +255,7 @@ TEST_F(VandrelViewTest, HalfQuitLeavesARunningListForANewStartMenuAndOtherwiseOn
 }
 
 TEST_F(VandrelViewTest, KeysChangeNothingOnTheScreenAndRedrawsRepaintWithoutErasing) {
-  StartInFolder();
+  ASSERT_NO_FATAL_FAILURE(StartInFolder());
   for (bool inList : {false, true}) {
     SCOPED_TRACE(inList ? "check list" : "start menu");
     if (inList) {
@@ -237,16 +268,19 @@ TEST_F(VandrelViewTest, KeysChangeNothingOnTheScreenAndRedrawsRepaintWithoutEras
     Post(WM_REDRAWVIEW);
     EXPECT_EQ(Paints(), Lines{"paint"});
   }
+  ASSERT_NE(m_view->m_pCheckList, nullptr);
   EXPECT_EQ(m_view->m_pCheckList->m_nCurrentStep, 0) << "the tap mode takes no keys";
 }
 
 TEST_F(VandrelViewTest, AfterTheLastStepTheNextTapBringsAFreshStartMenuAndTheSameUserStartsAgain) {
-  StartInFolder();
+  ASSERT_NO_FATAL_FAILURE(StartInFolder());
   testing_support::TraceCapture traces;
   TapAt(kBox[3]);
   CKwCheckListModule* first = m_view->m_pCheckList;
   TapAt(kOnDone);
   TapAt(kOnDone);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(m_view->m_pCheckList, first) << "still the same list after its last step";
   EXPECT_EQ(first->m_nState, CKwCheckListModule::StateFinished);
   Paints();
   TapAt(kOnDone);
@@ -263,7 +297,7 @@ TEST_F(VandrelViewTest, AfterTheLastStepTheNextTapBringsAFreshStartMenuAndTheSam
 }
 
 TEST_F(VandrelViewTest, APaintWithNeitherScreenDrawsNothingAndStillEndsThePaint) {
-  StartInFolder();
+  ASSERT_NO_FATAL_FAILURE(StartInFolder());
   delete m_view->m_pUserChoiceLayer;
   m_view->m_pUserChoiceLayer = nullptr;
   std::fill(platform::GetDevice().Pixels(),
@@ -280,7 +314,7 @@ TEST_F(VandrelViewTest, APaintWithNeitherScreenDrawsNothingAndStillEndsThePaint)
 // Never a screen without a way back: a check list that cannot be made gives the start menu
 // again.
 TEST_F(VandrelViewTest, AListThatCannotBeMadeGivesTheStartMenuAgain) {
-  StartInFolder();
+  ASSERT_NO_FATAL_FAILURE(StartInFolder());
   testing_support::TraceCapture traces;
   s_failingSize = sizeof(CKwCheckListModule);
   TapAt(kBox[3]);
@@ -310,7 +344,7 @@ TEST_F(VandrelViewTest, WithoutAScreenSurfaceTheProgramClosesAndGivesTheDeviceBa
   auto* screen = new CKwScreenSurface(KindPrimaryBlit, CSize(480, 640), &holder, &held);
   ASSERT_TRUE(held);
   testing_support::TraceCapture traces;
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(m_view->m_pUserChoiceLayer, nullptr) << "no start menu without a screen";
   EXPECT_TRUE(platform::RunUntil([] { return AfxGetMainWnd() == nullptr; }, 10000))
       << "the program closed";
