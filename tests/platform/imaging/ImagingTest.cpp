@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "imaging/ComObject.h"
-#include "imaging/PictureMemory.h"
 #include "imaging/PictureLimits.h"
+#include "imaging/PictureMemory.h"
 #include "platform/imaging/HostileJpeg.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
