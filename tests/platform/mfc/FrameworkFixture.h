@@ -56,7 +56,7 @@ class RunningAppTest : public FrameworkTest {
     ASSERT_TRUE(m_app->InitInstance());
     m_frame = static_cast<CFrameWnd*>(AfxGetMainWnd());
     m_view = static_cast<TestView*>(m_frame->GetActiveView());
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
     Events().clear();
   }
   void TearDown() override {

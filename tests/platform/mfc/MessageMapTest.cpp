@@ -125,8 +125,8 @@ TEST_F(MessageMaps, HandlersGetTheMessagesParametersInTheirOwnForm) {
   EXPECT_THAT(wnd.m_calls, ElementsAre("OnCreate map", "OnSize 0 100x50"));
   wnd.m_calls.clear();
   wnd.MoveWindow(10, 100, 40, 30);
-  platform::InjectTap(15, 105);
-  platform::RunUntilIdle();
+  testing_support::InjectTap(15, 105);
+  testing_support::RunUntilIdle();
   EXPECT_THAT(wnd.m_calls, ElementsAre("OnSize 0 40x30", "OnLButtonDown 1 5,5", "OnPaint"));
   EXPECT_FALSE(::GetUpdateRect(wnd.m_hWnd, NULL, FALSE)) << "the base's OnPaint painted (Default)";
   wnd.DestroyWindow();

@@ -7,7 +7,7 @@
 #include "ResourceData.h"
 #include "afxres.h"
 #include "mfc/DialogTemplate.h"
-#include "platform/gdi/Canvas.h"
+#include "support/Canvas.h"
 
 namespace framework_tests {
 namespace {

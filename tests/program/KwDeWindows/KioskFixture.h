@@ -86,7 +86,7 @@ class KioskTest : public testing_support::WindowTest {
     m_frame->RecalcLayout();
     m_frame->ShowWindow(SW_SHOW);
     platform::SetMainWindow(m_frame);
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
   }
 
   void TearDown() override {
@@ -108,7 +108,7 @@ class KioskTest : public testing_support::WindowTest {
 
   // Runs the program's loop until the clock shows time.
   void RunUntilTime(platform::Millis time) {
-    if (platform::Now() < time) platform::RunFor(time - platform::Now());
+    if (platform::Now() < time) testing_support::RunFor(time - platform::Now());
   }
 
   // The controller's messages: WM_HOOKKEY and WM_HALFQUIT to the view, WM_CLOSE to the frame.
@@ -130,7 +130,7 @@ class KioskTest : public testing_support::WindowTest {
   bool TaskBarVisible() const { return IsWindowVisible(FindWindowW(u"HHTaskBar", NULL)) != FALSE; }
 
   testing_support::TraceCapture m_traces;
-  platform::PostedMessageLog m_posted;
+  testing_support::PostedMessageLog m_posted;
   KioskFrame* m_frame = nullptr;
   KioskView* m_view = nullptr;
   CKwDeWindows* m_controller = nullptr;

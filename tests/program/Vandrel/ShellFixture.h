@@ -3,7 +3,7 @@
 // device, and at the end the main window closed as the held Enter key closes it, the message
 // loop run to its end, and the leak checks: no window, surface, DirectDraw or COM object,
 // pen, brush, font, DC, timer, hook or thread of the program may be left. Tests that use it
-// link VandrelLib, VandrelResources and platform_user_testing.
+// link VandrelLib, VandrelResources and vandrel_test_input.
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ class ShellTest : public testing_support::WindowTest {
   // checks what is left.
   void Close() {
     if (CWnd* pMainWnd = AfxGetMainWnd()) pMainWnd->PostMessage(WM_CLOSE);
-    EXPECT_TRUE(platform::RunUntil([] { return AfxGetMainWnd() == nullptr; }, 60000));
+    EXPECT_TRUE(testing_support::RunUntil([] { return AfxGetMainWnd() == nullptr; }, 60000));
     MSG msg;
     EXPECT_FALSE(GetMessageW(&msg, NULL, 0, 0)) << "the main window's end posts WM_QUIT";
     EXPECT_EQ(platform::LiveWindowCount(), 0);
