@@ -1,13 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "DeviceResolutionAware.h"
-#include "FrameworkFixture.h"
 #include "mfc/MainWindow.h"
 #include "support/Canvas.h"
+#include "support/FrameworkFixture.h"
 
 namespace framework_tests {
 namespace {
 
+using namespace testing_support;
 using ::testing::ElementsAre;
 
 constexpr UINT kAbout = 100;

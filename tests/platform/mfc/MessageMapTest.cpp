@@ -1,10 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 
 namespace framework_tests {
 namespace {
 
+using namespace testing_support;
 using ::testing::ElementsAre;
 
 constexpr UINT kPing = WM_APP + 1;      // both classes map it: the derived one's handler wins

@@ -8,14 +8,14 @@
 
 #include "core/Modules.h"
 #include "core/RegisteredThread.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 #include "user/WindowManager.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Hooks : public testing_support::WindowTest {};
 

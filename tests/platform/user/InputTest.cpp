@@ -2,12 +2,12 @@
 #include <windows.h>
 
 #include "device/headless/HeadlessDevice.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class StylusInput : public testing_support::WindowTest {
  protected:

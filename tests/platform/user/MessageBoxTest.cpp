@@ -5,13 +5,13 @@
 
 #include "core/RegisteredThread.h"
 #include "device/Device.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 // What another thread sees while the box shows.
 struct BoxView {

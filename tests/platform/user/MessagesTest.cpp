@@ -4,12 +4,12 @@
 #include <atomic>
 
 #include "core/RegisteredThread.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Messages : public testing_support::WindowTest {};
 

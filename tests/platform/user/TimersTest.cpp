@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/RegisteredThread.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Timers : public testing_support::WindowTest {};
 

@@ -2,13 +2,13 @@
 #include <windows.h>
 
 #include "core/RegisteredThread.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Windows : public testing_support::WindowTest {};
 

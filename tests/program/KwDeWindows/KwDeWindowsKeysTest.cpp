@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <thread>
 
-#include "KioskFixture.h"
 #include "core/Clock.h"
 #include "core/Utf.h"
+#include "support/KioskFixture.h"
 
 namespace {
 
-using namespace kiosk_tests;
+using namespace testing_support;
 using platform::Millis;
 
 Posted Key(UINT key, bool down, DWORD time) { return Posted{WM_HOOKKEY, key, down ? 1 : 0, time}; }

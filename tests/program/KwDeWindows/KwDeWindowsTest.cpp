@@ -4,13 +4,13 @@
 #include <climits>
 #include <vector>
 
-#include "KioskFixture.h"
 #include "core/Paths.h"
 #include "gdi/MemoryDC.h"
+#include "support/KioskFixture.h"
 
 namespace {
 
-using namespace kiosk_tests;
+using namespace testing_support;
 
 class KioskController : public KioskTest {};
 

@@ -1,10 +1,10 @@
 // The watcher thread of the kiosk controller. It passes at 0, 500, 1000, ... after the
 // controller starts; the tests change things between passes, so that no pass races them.
-#include "KioskFixture.h"
+#include "support/KioskFixture.h"
 
 namespace {
 
-using namespace kiosk_tests;
+using namespace testing_support;
 
 class Watcher : public KioskTest {
  protected:

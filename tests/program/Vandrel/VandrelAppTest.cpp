@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "MainFrm.h"
-#include "ShellFixture.h"
 #include "VandrelDoc.h"
 #include "VandrelView.h"
 #include "support/HeadlessScreen.h"
+#include "support/ShellFixture.h"
 #include "support/TestInput.h"
 
 namespace shell_tests {
 namespace {
 
+using testing_support::ShellTest;
 using Lines = std::vector<std::string>;
 
 // Runs inside the modal loop of the dialog titled "About Vandrel", once it shows; the dialog

@@ -6,10 +6,10 @@
 
 #include "KwMessages.h"
 #include "MainFrm.h"
-#include "ShellFixture.h"
 #include "VandrelDoc.h"
 #include "resource.h"
 #include "support/Activity.h"
+#include "support/ShellFixture.h"
 #include "support/TestInput.h"
 
 // The next nothrow allocation of exactly this many bytes fails (0: none does).
@@ -30,6 +30,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 namespace shell_tests {
 namespace {
 
+using testing_support::ShellTest;
 using Lines = std::vector<std::string>;
 
 // The view, noting each paint and whether its background was erased first.
