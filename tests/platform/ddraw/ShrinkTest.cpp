@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/ddraw/DirectDrawFixture.h"
+#include "support/DirectDrawFixture.h"
 
 namespace {
 

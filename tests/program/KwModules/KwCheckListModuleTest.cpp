@@ -14,7 +14,7 @@
 #include "imaging/PictureMemory.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"
-#include "user/testing/TestInput.h"
+#include "support/TestInput.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ class KwCheckListModuleTest : public testing_support::PictureFixture {
   }
 
   static constexpr const char* kUser = "UserData/Märta/";
-  platform::PostedMessageLog m_posted;
+  testing_support::PostedMessageLog m_posted;
   size_t m_soundsSeen = 0;
 };
 
@@ -251,9 +251,9 @@ TEST_F(KwCheckListModuleTest, TwoQuickDoneTapsPlayTheDoneSoundTwiceAndMoveOnTwic
   ASSERT_NE(nullptr, taps);
   g_tapped = list.get();
   // Both taps arrive before the first is handled; the second waits while the done sound plays.
-  platform::InjectTap(kOnDone.x, kOnDone.y);
-  platform::InjectTap(kOnDone.x, kOnDone.y);
-  platform::RunUntilIdle();
+  testing_support::InjectTap(kOnDone.x, kOnDone.y);
+  testing_support::InjectTap(kOnDone.x, kOnDone.y);
+  testing_support::RunUntilIdle();
   g_tapped = nullptr;
   DestroyWindow(taps);
   EXPECT_EQ((Lines{"cut B00001.wav @0", "start Klart.wav @0", "end Klart.wav @700",

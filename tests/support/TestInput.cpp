@@ -1,4 +1,4 @@
-#include "user/testing/TestInput.h"
+#include "support/TestInput.h"
 
 #include <algorithm>
 
@@ -6,7 +6,10 @@
 #include "user/MessageLoop.h"
 #include "user/WindowManager.h"
 
-namespace platform {
+namespace testing_support {
+
+using namespace platform;
+
 namespace {
 
 void Inject(InputEvent::Kind kind, int x, int y, UINT virtualKey) {
@@ -116,4 +119,4 @@ void PostedMessageLog::Clear() {
   m_messages->clear();
 }
 
-}  // namespace platform
+}  // namespace testing_support
