@@ -7,7 +7,8 @@ namespace platform {
 // Called from any thread: a key goes to the newest hook's thread first, or to the window
 // that takes keys; a stylus event goes to the deepest visible, enabled window under it.
 void QueueDeviceInput(const InputEvent& event);
-// Has the current device deliver its input here, and make its input script's windows.
+// Has the current device deliver its input here, report its real window to the frame, and
+// make its input script's windows.
 void ConnectDeviceInput();
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <source_location>
 
 #include "core/Trace.h"
 #include "core/Utf.h"
@@ -14,6 +17,24 @@ namespace {
 // The codes of the device's own SDL events.
 constexpr Sint32 kWakeCode = 1;  // Wake: ends a WaitEvents
 constexpr Sint32 kRunCode = 2;   // work queued for the window thread
+
+// The video drivers that show a window on a real screen. SDL falls back to others (offscreen,
+// dummy) that show nothing: those count only when SDL_VIDEODRIVER names them.
+constexpr const char* kDisplayDrivers[] = {"x11", "wayland", "kmsdrm"};
+
+bool ChosenDriver(const char* driver) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!chosen) return false;
+  const std::string list = std::string(",") + chosen + ",";
+  return list.find(std::string(",") + driver + ",") != std::string::npos;
+}
+
+bool ShowsOnAScreen(const char* driver) {
+  if (!driver) return false;
+  for (const char* display : kDisplayDrivers)
+    if (std::strcmp(driver, display) == 0) return true;
+  return ChosenDriver(driver);
+}
 
 Uint32 DeviceEventType() {
   static const Uint32 s_type = SDL_RegisterEvents(1);
@@ -40,7 +61,10 @@ void SetHints(bool fullScreen) {
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
 }
 
-void Trace(const char16_t* what) { TraceFormat(__FILE__, __LINE__, u"%s\n", what); }
+// A trace line that names the caller's line.
+void Trace(const char16_t* what, std::source_location where = std::source_location::current()) {
+  TraceFormat(where.file_name(), static_cast<int>(where.line()), u"%s\n", what);
+}
 
 }  // namespace
 
@@ -52,6 +76,13 @@ std::unique_ptr<SdlDevice> SdlDevice::Open(const DeviceSettings& settings, std::
   SetHints(settings.fullScreen);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *whyNot = std::string("no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!ShowsOnAScreen(driver)) {
+    *whyNot = std::string("no display (SDL's video driver '") + (driver ? driver : "") +
+              "' shows nothing on a screen; DISPLAY and WAYLAND_DISPLAY are unset)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   int width = settings.width, height = settings.height;
@@ -76,6 +107,7 @@ SdlDevice::SdlDevice(const DeviceSettings& settings, int width, int height)
 
 SdlDevice::~SdlDevice() {
   m_voice.reset();
+  m_hold.reset();
   if (m_texture) SDL_DestroyTexture(m_texture);
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   if (m_window) SDL_DestroyWindow(m_window);
@@ -93,7 +125,10 @@ bool SdlDevice::OpenWindow(const DeviceSettings& settings, std::string* whyNot) 
     return false;
   }
   if (m_fullScreen) {
-    SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    m_hold = std::make_unique<KeyboardHold>(m_window);
+    // On X the hold takes the whole keyboard; elsewhere SDL asks the compositor for it.
+    if (!m_hold->OnX()) SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    m_hold->Take();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
   }
@@ -103,6 +138,7 @@ bool SdlDevice::OpenWindow(const DeviceSettings& settings, std::string* whyNot) 
   if (!settings.soundLog.empty()) OpenSoundLog(m_voice->History(), settings.soundLog);
   Relayout();
   Render();
+  m_reported = ReadWindowState();
   return true;
 }
 
@@ -181,8 +217,79 @@ void SdlDevice::SetIcon(int width, int height, const std::vector<uint32_t>& argb
   });
 }
 
-void SdlDevice::Raise() {
-  OnWindow([this] { SDL_RaiseWindow(m_window); });
+void SdlDevice::Raise() { ApplyFrame(FrameRequest{true, true}); }
+
+void SdlDevice::SetWindowSink(WindowSink* sink) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_windowSink = sink;
+}
+
+void SdlDevice::ApplyFrame(const FrameRequest& request) {
+  if (IsWindowThread()) {
+    PutWindow(request);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_request = request;
+    m_requestPending = true;
+  }
+  PushEvent(kRunCode);
+}
+
+void SdlDevice::PutWindow(const FrameRequest& request) {
+  const Uint32 flags = SDL_GetWindowFlags(m_window);
+  if (!request.shown) {
+    if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(m_window);
+    return;
+  }
+  if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m_window);
+  if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(m_window);
+  if (m_fullScreen && !ReadWindowState().coversScreen) {
+    // SDL may still count the window as full screen when the window system took it out, or
+    // a client without a window manager resized it: out and in again puts it right.
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  if (request.foreground && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS)) {
+    SDL_RaiseWindow(m_window);
+    SDL_SetWindowInputFocus(m_window);
+  }
+  if (m_hold && !m_hold->Held()) m_hold->Take();
+}
+
+RealWindowState SdlDevice::ReadWindowState() const {
+  const Uint32 flags = SDL_GetWindowFlags(m_window);
+  RealWindowState state;
+  state.shown = (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+  state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  state.fullScreen = m_fullScreen;
+  if (!m_fullScreen) return state;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(m_window, &x, &y);
+  SDL_GetWindowSize(m_window, &width, &height);
+  SDL_Rect display{0, 0, Width(), Height()};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display);
+  state.area = RECT{x - display.x, y - display.y, x - display.x + width, y - display.y + height};
+  state.coversScreen = state.area.left == 0 && state.area.top == 0 && width == display.w &&
+                       height == display.h;
+  return state;
+}
+
+void SdlDevice::ReportWindowState() {
+  const RealWindowState state = ReadWindowState();
+  if (state.shown == m_reported.shown && state.focused == m_reported.focused &&
+      state.coversScreen == m_reported.coversScreen && state.area.left == m_reported.area.left &&
+      state.area.top == m_reported.area.top && state.area.right == m_reported.area.right &&
+      state.area.bottom == m_reported.area.bottom)
+    return;
+  m_reported = state;
+  WindowSink* sink = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sink = m_windowSink;
+  }
+  if (sink) sink->OnRealWindow(state);
 }
 
 void SdlDevice::OnWindow(std::function<void()> call) {
@@ -251,6 +358,9 @@ void SdlDevice::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
       break;
+    case SDL_SYSWMEVENT:
+      if (m_hold && event.syswm.msg) m_hold->OnSystemEvent(*event.syswm.msg);
+      break;
     case SDL_QUIT:
       Trace(u"The window system asked the program to quit; ignored");
       break;
@@ -276,8 +386,18 @@ void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event) {
       Relayout();
       Render();
       break;
+    // A compositor may drop what was shown before it showed the window, or before it gave
+    // the window its full-screen size: every expose, show and change of place presents again.
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MOVED:
       Render();
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      // An unmapped window loses its grab on X.
+      if (m_hold) m_hold->Lost();
       break;
     case SDL_WINDOWEVENT_CLOSE:
       Trace(u"The window's close request is ignored");
@@ -290,20 +410,29 @@ void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event) {
     default:
       break;
   }
+  // SDL lets the keyboard go at each change of the focus.
+  const bool focusChanged = event.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                            event.event == SDL_WINDOWEVENT_FOCUS_LOST;
+  if (m_hold && (focusChanged || !m_hold->Held())) m_hold->Take();
+  ReportWindowState();
 }
 
 void SdlDevice::RunQueued() {
   std::vector<std::function<void()>> calls;
   bool present = false;
   RECT rect{};
+  std::optional<FrameRequest> request;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     calls.swap(m_queued);
+    if (m_requestPending) request = m_request;
+    m_requestPending = false;
     present = m_presentPending;
     rect = m_pendingRect;
     m_presentPending = false;
   }
   for (const std::function<void()>& call : calls) call();
+  if (request) PutWindow(*request);
   if (present) {
     Upload(rect);
     Render();
