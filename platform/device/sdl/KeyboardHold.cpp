@@ -1,6 +1,10 @@
 #include "device/sdl/KeyboardHold.h"
 
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -8,43 +12,88 @@ KeyboardHold::KeyboardHold(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  m_display = info.info.x11.display;
+  Display* display = XOpenDisplay(XDisplayString(info.info.x11.display));
+  if (!display) return;
+  if (pipe(m_stop) != 0) {
+    XCloseDisplay(display);
+    return;
+  }
+  m_display = display;
   m_window = info.info.x11.window;
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  // A held key's repeats come as key presses alone, without a release before each, which
+  // SDL could tell from a real release only while both wait in its queue together.
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(display, True, &detectable);
+  XSelectInput(display, m_window, StructureNotifyMask | FocusChangeMask);
+  Take();
+  XSync(display, False);
+  m_thread = std::thread([this] { Run(); });
 }
 
 KeyboardHold::~KeyboardHold() {
   if (!m_display) return;
-  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
-  if (!m_held) return;
+  const char stop = 0;
+  while (write(m_stop[1], &stop, 1) < 0) {
+  }
+  m_thread.join();
   Display* display = static_cast<Display*>(m_display);
   XUngrabKeyboard(display, CurrentTime);
-  XFlush(display);
+  XCloseDisplay(display);
+  close(m_stop[0]);
+  close(m_stop[1]);
 }
 
 bool KeyboardHold::Take() {
-  if (!m_display) return false;
-  // The window's own keys still come as its own (owner events); every other key comes to it.
-  m_held = XGrabKeyboard(static_cast<Display*>(m_display), m_window, True, GrabModeAsync,
-                         GrabModeAsync, CurrentTime) == GrabSuccess;
-  return m_held;
+  // Not the window's own events (owner events off): every key comes to the hold.
+  return XGrabKeyboard(static_cast<Display*>(m_display), m_window, False, GrabModeAsync,
+                       GrabModeAsync, CurrentTime) == GrabSuccess;
 }
 
-void KeyboardHold::OnSystemEvent(const SDL_SysWMmsg& message) {
-  if (!m_display || message.subsystem != SDL_SYSWM_X11) return;
-  const XEvent& event = message.msg.x11.event;
-  if (event.type != FocusOut || event.xfocus.window != m_window) return;
-  // The focus moving in and out of the window itself, or the notices of a grab, are no loss.
-  if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
-      event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer)
-    return;
+void KeyboardHold::Run() {
   Display* display = static_cast<Display*>(m_display);
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, m_window, &attributes) ||
-      attributes.map_state != IsViewable)
-    return;
-  XSetInputFocus(display, m_window, RevertToParent, CurrentTime);
-  Take();
+  pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+  for (;;) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      OnEvent(&event);
+    }
+    XFlush(display);
+    if (poll(waits, 2, -1) < 0) continue;
+    if (waits[1].revents) return;
+  }
+}
+
+void KeyboardHold::OnEvent(void* any) {
+  Display* display = static_cast<Display*>(m_display);
+  XEvent& event = *static_cast<XEvent*>(any);
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      // To the client that made the window: SDL, which reads it as it reads every key.
+      event.xkey.window = m_window;
+      XSendEvent(display, m_window, False, NoEventMask, &event);
+      break;
+    case MapNotify:
+      // An unmapped window lost the grab.
+      Take();
+      break;
+    case FocusOut: {
+      // The focus moving inside the window, or the notices of a grab, are no loss.
+      if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
+          event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer)
+        break;
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, m_window, &attributes) &&
+          attributes.map_state == IsViewable) {
+        XSetInputFocus(display, m_window, RevertToParent, CurrentTime);
+        Take();
+      }
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 }  // namespace platform

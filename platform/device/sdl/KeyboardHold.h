@@ -1,20 +1,21 @@
 #pragma once
 // The kiosk's keyboard on X: an active grab of the whole keyboard for the window, which holds
-// whatever window has the focus, so that no key reaches another window even in the moment
+// whatever window has the focus, so that no key reaches another window, also in the moment
 // another one takes the focus. SDL's own grab follows the focus: it lets the keyboard go at
-// every change of the focus (its own grab or not), and it hears of a lost focus only a moment
-// later. So the hold takes the keyboard again after each of SDL's focus changes, and it takes
-// the focus back as soon as the X server reports it lost. Window thread only: it uses SDL's
-// own connection to the X server.
+// every loss of the focus, before it hears of it. So the hold is a client of the X server of
+// its own, on a thread of its own: SDL's calls cannot let its grab go. It hands every key it
+// gets on to the window as the X server's event, where SDL reads it as always; it takes the
+// focus back the moment another window takes it, and the keyboard again whenever the window
+// is mapped again. It makes no SDL call.
 #include <SDL.h>
-#include <SDL_syswm.h>
+
+#include <thread>
 
 namespace platform {
 
 class KeyboardHold {
  public:
-  // Holds nothing until Take; does nothing at all unless the window is on the x11 driver, and
-  // then has SDL hand on the X server's own events (SDL_SYSWMEVENT).
+  // Holds the keyboard for the window when it is on the x11 driver; else does nothing.
   explicit KeyboardHold(SDL_Window* window);
   ~KeyboardHold();
   KeyboardHold(const KeyboardHold&) = delete;
@@ -22,20 +23,16 @@ class KeyboardHold {
 
   // Whether the window is on X, where the hold works.
   bool OnX() const { return m_display != nullptr; }
-  // Takes the keyboard (again: SDL may have let it go); true when held. Fails while the
-  // window is not viewable or another client holds the keyboard.
-  bool Take();
-  // The window was unmapped: the X server has let the grab go.
-  void Lost() { m_held = false; }
-  bool Held() const { return m_held; }
-  // One of the X server's events: when another window took the focus, takes it back and
-  // takes the keyboard again.
-  void OnSystemEvent(const SDL_SysWMmsg& message);
 
  private:
-  void* m_display = nullptr;  // the X connection, Display*
+  void Run();
+  bool Take();
+  void OnEvent(void* event);
+
+  void* m_display = nullptr;  // the hold's own X connection, Display*
   unsigned long m_window = 0;
-  bool m_held = false;
+  int m_stop[2] = {-1, -1};  // a pipe: written to end the thread
+  std::thread m_thread;
 };
 
 }  // namespace platform

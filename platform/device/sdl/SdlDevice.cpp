@@ -10,6 +10,7 @@
 #include "core/Trace.h"
 #include "core/Utf.h"
 #include "device/sdl/SdlKeys.h"
+#include "device/sdl/XPlace.h"
 
 namespace platform {
 namespace {
@@ -125,10 +126,10 @@ bool SdlDevice::OpenWindow(const DeviceSettings& settings, std::string* whyNot) 
     return false;
   }
   if (m_fullScreen) {
+    // On X the hold takes the whole keyboard; elsewhere SDL asks the compositor to keep its
+    // shortcuts off while the window has the focus.
     m_hold = std::make_unique<KeyboardHold>(m_window);
-    // On X the hold takes the whole keyboard; elsewhere SDL asks the compositor for it.
     if (!m_hold->OnX()) SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
-    m_hold->Take();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
   }
@@ -238,6 +239,8 @@ void SdlDevice::ApplyFrame(const FrameRequest& request) {
 }
 
 void SdlDevice::PutWindow(const FrameRequest& request) {
+  // What the window system did meanwhile without a word to SDL reaches the frame first.
+  ReportWindowState();
   const Uint32 flags = SDL_GetWindowFlags(m_window);
   if (!request.shown) {
     if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(m_window);
@@ -246,16 +249,20 @@ void SdlDevice::PutWindow(const FrameRequest& request) {
   if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m_window);
   if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(m_window);
   if (m_fullScreen && !ReadWindowState().coversScreen) {
-    // SDL may still count the window as full screen when the window system took it out, or
-    // a client without a window manager resized it: out and in again puts it right.
+    // SDL may still count the window as full screen when the window manager took it out or
+    // another client resized it, and without a window manager full screen is only the
+    // window's place: out of full screen, over the display, and in again.
+    SDL_Rect display{0, 0, Width(), Height()};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display);
     SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowPosition(m_window, display.x, display.y);
+    SDL_SetWindowSize(m_window, display.w, display.h);
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   if (request.foreground && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS)) {
     SDL_RaiseWindow(m_window);
     SDL_SetWindowInputFocus(m_window);
   }
-  if (m_hold && !m_hold->Held()) m_hold->Take();
 }
 
 RealWindowState SdlDevice::ReadWindowState() const {
@@ -265,9 +272,12 @@ RealWindowState SdlDevice::ReadWindowState() const {
   state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
   state.fullScreen = m_fullScreen;
   if (!m_fullScreen) return state;
-  int x = 0, y = 0, width = 0, height = 0;
-  SDL_GetWindowPosition(m_window, &x, &y);
-  SDL_GetWindowSize(m_window, &width, &height);
+  SDL_Rect place{};
+  if (!XWindowPlace(m_window, &place)) {
+    SDL_GetWindowPosition(m_window, &place.x, &place.y);
+    SDL_GetWindowSize(m_window, &place.w, &place.h);
+  }
+  const int x = place.x, y = place.y, width = place.w, height = place.h;
   SDL_Rect display{0, 0, Width(), Height()};
   SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display);
   state.area = RECT{x - display.x, y - display.y, x - display.x + width, y - display.y + height};
@@ -358,9 +368,6 @@ void SdlDevice::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
       break;
-    case SDL_SYSWMEVENT:
-      if (m_hold && event.syswm.msg) m_hold->OnSystemEvent(*event.syswm.msg);
-      break;
     case SDL_QUIT:
       Trace(u"The window system asked the program to quit; ignored");
       break;
@@ -394,11 +401,6 @@ void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MOVED:
       Render();
       break;
-    case SDL_WINDOWEVENT_HIDDEN:
-    case SDL_WINDOWEVENT_MINIMIZED:
-      // An unmapped window loses its grab on X.
-      if (m_hold) m_hold->Lost();
-      break;
     case SDL_WINDOWEVENT_CLOSE:
       Trace(u"The window's close request is ignored");
       break;
@@ -410,10 +412,6 @@ void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event) {
     default:
       break;
   }
-  // SDL lets the keyboard go at each change of the focus.
-  const bool focusChanged = event.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                            event.event == SDL_WINDOWEVENT_FOCUS_LOST;
-  if (m_hold && (focusChanged || !m_hold->Held())) m_hold->Take();
   ReportWindowState();
 }
 
