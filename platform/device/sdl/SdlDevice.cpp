@@ -18,6 +18,8 @@ namespace {
 // The codes of the device's own SDL events.
 constexpr Sint32 kWakeCode = 1;  // Wake: ends a WaitEvents
 constexpr Sint32 kRunCode = 2;   // work queued for the window thread
+// A full-screen window on Wayland starts at this fraction of the display's size.
+constexpr int kWaylandFirstSizeDivisor = 2;
 
 // The video drivers that show a window on a real screen. SDL falls back to others (offscreen,
 // dummy) that show nothing: those count only when SDL_VIDEODRIVER names them.
@@ -118,8 +120,13 @@ SdlDevice::~SdlDevice() {
 bool SdlDevice::OpenWindow(const DeviceSettings& settings, std::string* whyNot) {
   const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI |
                        (m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+  // On Wayland SDL takes in the compositor's full-screen configure, and the window shows
+  // anything, only when that configure changes the window's size: the window starts smaller.
+  const bool onWayland = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+  const int divisor = m_fullScreen && onWayland ? kWaylandFirstSizeDivisor : 1;
   m_window = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, Width(), Height(), flags);
+                              SDL_WINDOWPOS_CENTERED, std::max(1, Width() / divisor),
+                              std::max(1, Height() / divisor), flags);
   if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
   if (!m_window || !m_renderer || !MakeTexture()) {
     *whyNot = std::string("cannot show a window (") + SDL_GetError() + ")";
