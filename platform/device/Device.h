@@ -8,9 +8,9 @@
 // thing, before it starts other threads) and is from then on the device's window thread: it
 // alone calls WaitEvents, and a backend with a window makes that window and every call of its
 // window system on it. Every other method may be called from any thread. What needs the window
-// thread (Present, SetTitle, SetIcon, Raise) is done at once when called there, and queued for
-// it when called elsewhere: the window thread carries it out in its next WaitEvents, which such
-// a call wakes.
+// thread (Present, SetTitle, SetIcon, Raise, ApplyFrame) is done at once when called there, and
+// queued for it when called elsewhere: the window thread carries it out in its next WaitEvents,
+// which such a call wakes.
 //
 // Events. The window thread pumps the device's events in WaitEvents(deadline): it sleeps until
 // the device has input, until Wake is called, or until the deadline comes on the layer's clock,
@@ -40,22 +40,25 @@
 // happen on the handheld:
 //   minimised or hidden          -> the frame hidden (and another window, or none, in front)
 //   restored or shown            -> the frame shown
-//   the focus lost to another    -> no window of the program in front
-//     program's window (covered too, when the window system says so)
-//   the focus back               -> the frame in front
+//   the focus lost to another    -> no window of the program in front (the foreground none);
+//     program's window              covering alone is not told: X and Wayland tell SDL
+//                                   nothing of it, and a window that comes over the program
+//                                   takes the focus
+//   the focus back               -> the frame in front, at the top of the Z order
 //   moved, resized, out of full  -> in full screen (the screen is the display): the frame's
 //     screen                        rectangle becomes the part of the display the real window
 //                                   covers. In a window the real window shows the whole screen
 //                                   at any size, so the frame keeps its rectangle.
 // What the program does to its frame reaches the real window through ApplyFrame, from any
-// thread (the window thread carries it out, woken as for Present), each time the program shows,
-// brings to the front, moves, places or makes full screen its frame, whether its model changed
-// or not, so that a real window that went its own way comes back:
+// thread (the window thread carries it out, woken as for Present), each time the program shows
+// (ShowWindow), brings to the front (SetForegroundWindow), moves (MoveWindow) or makes full
+// screen (SHFullScreen) its frame, whether its model changed or not, so that a real window
+// that went its own way comes back:
 //   hidden                       -> minimised
 //   shown                        -> restored (out of the minimised state) and shown
 //   in front                     -> raised and given the focus, unless it has the focus
-//   moved, placed, full screen   -> in full screen: over the whole display again, when it no
-//                                   longer covers it exactly
+//   moved, full screen           -> in full screen: over the whole display again, when it no
+//                                   longer covers it exactly (in a window: nothing)
 // Only what differs from the real window's state is done, so a program that repeats its calls
 // costs nothing. The keyboard in full screen: held by an active grab of its own that does not
 // depend on the focus (on X), so that no key reaches another window even in the moment another
@@ -234,9 +237,11 @@ class Device {
 // The device the layer uses: made on first use from the backend table, or put in place by a
 // test. The table tries sdl, then headless; VANDREL_DEVICE names the one to try first, and an
 // input script (VANDREL_INPUT) chooses headless. The headless device opens only when chosen so
-// or for a script, so that a kiosk never runs invisibly: when no backend opens, GetDevice says
-// why on standard error and ends the process with exit code 1. A bad input script ends it with
-// exit code 2, its line named.
+// or for a script, and sdl only on a video driver that shows on a real screen (x11, wayland,
+// kmsdrm; SDL's offscreen and dummy drivers only when SDL_VIDEODRIVER names them), so that a
+// kiosk never runs invisibly: when no backend opens, GetDevice says why on standard error and
+// ends the process with exit code 1. A bad input script ends it with exit code 2, its line
+// named.
 Device& GetDevice();
 bool HasDevice();
 // Replaces the device; nullptr closes it, so that the next GetDevice opens one again. The
