@@ -8,9 +8,10 @@
 // thing, before it starts other threads) and is from then on the device's window thread: it
 // alone calls WaitEvents, and a backend with a window makes that window and every call of its
 // window system on it. Every other method may be called from any thread. What needs the window
-// thread (Present, SetTitle, SetIcon, Raise, ApplyFrame) is done at once when called there, and
-// queued for it when called elsewhere: the window thread carries it out in its next WaitEvents,
-// which such a call wakes.
+// thread (Present, SetTitle, SetIcon) is done at once when called there, and queued for it
+// when called elsewhere: the window thread carries it out in its next WaitEvents, which such a
+// call wakes. Raise and ApplyFrame always wait for that next WaitEvents, also on the window
+// thread: the window manager calls ApplyFrame under its lock, which the window sink takes.
 //
 // Events. The window thread pumps the device's events in WaitEvents(deadline): it sleeps until
 // the device has input, until Wake is called, or until the deadline comes on the layer's clock,
@@ -198,7 +199,8 @@ class Device {
   virtual void Raise() {}
   // Where the real window's changes go (nullptr: nowhere); nothing for a device without one.
   virtual void SetWindowSink(WindowSink* sink) { (void)sink; }
-  // Puts the real window as the program asks for its frame; the latest request counts.
+  // Puts the real window as the program asks for its frame, in the window thread's next
+  // WaitEvents; the latest request counts.
   virtual void ApplyFrame(const FrameRequest& request) { (void)request; }
   // How the input script's "window" command makes its window; nothing for a device without
   // a script.

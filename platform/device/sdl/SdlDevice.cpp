@@ -233,10 +233,8 @@ void SdlDevice::SetWindowSink(WindowSink* sink) {
 }
 
 void SdlDevice::ApplyFrame(const FrameRequest& request) {
-  if (IsWindowThread()) {
-    PutWindow(request);
-    return;
-  }
+  // Always in the window thread's next wait, also when called there: the window manager calls
+  // it under its lock, which the window sink takes.
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_request = request;

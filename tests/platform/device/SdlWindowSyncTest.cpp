@@ -65,6 +65,8 @@ class SdlWindowSync : public ::testing::TestWithParam<Setting> {
                               m_device->Width(), m_device->Height(), NULL, NULL, NULL, NULL);
     ASSERT_NE(m_frame, HWND{NULL});
     SetForegroundWindow(m_frame);
+    // The device carries the frame's request out in its next wait.
+    m_device->WaitEvents(0);
     ASSERT_TRUE(Pump([&] { return testing_support::Viewable(Display(), m_window); }));
   }
   void TearDown() override {
