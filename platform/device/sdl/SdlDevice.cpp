@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <source_location>
 
 #include "core/Trace.h"
 #include "core/Utf.h"
@@ -64,9 +63,9 @@ void SetHints(bool fullScreen) {
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
 }
 
-// A trace line that names the caller's line.
-void Trace(const char16_t* what, std::source_location where = std::source_location::current()) {
-  TraceFormat(where.file_name(), static_cast<int>(where.line()), u"%s\n", what);
+// A trace line that names the caller's line (the default argument is taken where it is called).
+void Trace(const char16_t* what, int line = __builtin_LINE()) {
+  TraceFormat(__FILE__, line, u"%s\n", what);
 }
 
 }  // namespace
