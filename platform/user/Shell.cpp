@@ -2,6 +2,7 @@
 
 #include "aygshell.h"
 #include "user/DeviceInput.h"
+#include "user/RealWindow.h"
 #include "user/WindowManager.h"
 #include "wingdi.h"
 
@@ -117,6 +118,7 @@ BOOL SHFullScreen(HWND handle, DWORD state) {
       window->hideSipButton = (state & SHFS_HIDESIPBUTTON) != 0;
       manager.SetShellPartVisible(outbox, manager.sipButton, !window->hideSipButton);
     }
+    platform::ForwardToRealWindow(manager, *window);
   }
   outbox.Send();
   return TRUE;

@@ -193,6 +193,14 @@ TEST_F(SdlDeviceTest, TheWindowManagersCloseRequestIsTracedAndIgnored) {
   for (const std::string& line : trace.Lines())
     EXPECT_EQ(line.find("asked the program to quit"), std::string::npos)
         << "SDL made a quit of it";
+  // A quit from the window system is traced too, each trace with the line that makes it.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  ASSERT_TRUE(PumpUntil([&] { return trace.Records().size() >= 2; }));
+  const std::vector<platform::TraceRecord> records = trace.Records();
+  EXPECT_EQ(records[0].file, records[1].file);
+  EXPECT_NE(records[0].line, records[1].line) << "the traces name the lines that make them";
 }
 
 TEST_F(SdlDeviceTest, SignalsStayTheLayersWhileSdlRuns) {
