@@ -12,16 +12,14 @@
 #include <memory>
 #include <thread>
 
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 #include "support/x11/Desktop.h"
 #include "support/x11/XServer.h"
 
 namespace e2e {
 namespace {
 
-using testing_support::Openbox;
-using testing_support::RunTool;
-using testing_support::XServer;
+using namespace testing_support;
 
 // The start menu's background, as the X screen shows it.
 constexpr uint32_t kMenuBackground = 0x9696FF;
@@ -57,7 +55,7 @@ class KioskLockTest : public ::testing::TestWithParam<Desk> {
     }
     m_run = std::make_unique<AppRun>(
         m_folder, "",
-        RunOptions{false, {{"VANDREL_DEVICE", "sdl"}, {"VANDREL_INPUT", ""},
+        RunOptions{{{"VANDREL_DEVICE", "sdl"}, {"VANDREL_INPUT", ""},
                            {"VANDREL_FULLSCREEN", "1"}}});
     ASSERT_TRUE(Eventually([&] {
       m_window = std::strtoul(
@@ -159,7 +157,7 @@ TEST(NoDisplay, TheProgramSaysSoAndExitsWithOne) {
   AppFolder folder;
   WriteFamily(folder);
   AppRun run(folder, "",
-             RunOptions{false, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+             RunOptions{{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
                                 {"VANDREL_DEVICE", ""}, {"VANDREL_INPUT", ""}}});
   EXPECT_EQ(run.Wait(), 1);
   EXPECT_NE(run.Errors().find("no screen to run on"), std::string::npos) << run.Errors();

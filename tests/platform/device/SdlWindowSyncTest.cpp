@@ -83,7 +83,7 @@ class SdlWindowSync : public ::testing::TestWithParam<Setting> {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
       if (std::chrono::steady_clock::now() >= limit) return false;
-      platform::RunUntil(done, 20);
+      testing_support::RunUntil(done, 20);
     }
     return true;
   }
