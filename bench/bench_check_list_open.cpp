@@ -4,8 +4,8 @@
 // 1600 x 1200 (each with its sound and caption, and the done picture of the same size). The
 // anchor decodes the same files bare, each into a buffer of its own of the kind a surface
 // holds, all kept until the end as the list keeps its pictures, so that fresh memory is part
-// of the work on both sides. Steady state, and the first open in a fresh process; CPU time
-// beside wall time.
+// of the work on both sides. Each side in turn in one process, and the first open in a fresh
+// process against the anchor's, each side a fresh process; CPU time beside wall time.
 #include <vector>
 
 #include "BareJpeg.h"
@@ -79,45 +79,59 @@ void Anchor(const std::vector<std::filesystem::path>& files) {
   for (const Kept& picture : kept) platform::FreeLargeBlock(picture.pixels, picture.bytes);
 }
 
-// Steady state: a few opens at the most, each of them long.
-const bench::Steady kSteady{2, 3.0, 5};
+// Opens are long: fewer pairs than the harness's own bound.
+constexpr bench::PairCount kOpenPairs{15, 10, 45};
+
+std::function<void()> OpenOn(bench::Stage& stage, const Folder& folder) {
+  ShowStartMenu(stage);
+  const CString path(bench::DevicePath(Made(folder)).c_str());
+  return [&stage, path] { Open(stage, path); };
+}
+
+std::function<void()> AnchorOn(bench::Stage& stage, const Folder& folder) {
+  ShowStartMenu(stage);
+  const std::vector<std::filesystem::path> files = Files(folder);
+  return [files] { Anchor(files); };
+}
 
 std::vector<bench::Case> Cases() {
   std::vector<bench::Case> cases;
   for (const Folder& folder : kFolders) {
     const std::string name = folder.name;
-    bench::AddCases(
-        &cases, "open " + name,
-        [folder](bench::Stage& stage) -> std::function<void()> {
-          ShowStartMenu(stage);
-          const CString path(bench::DevicePath(Made(folder)).c_str());
-          return [&stage, path] { Open(stage, path); };
-        },
-        kSteady);
-    bench::AddCases(
-        &cases, "anchor " + name,
-        [folder](bench::Stage& stage) -> std::function<void()> {
-          ShowStartMenu(stage);
-          const std::vector<std::filesystem::path> files = Files(folder);
-          return [files] { Anchor(files); };
-        },
-        kSteady);
+    cases.push_back(bench::FirstCase(
+        "open " + name, [folder](bench::Stage& stage) { return OpenOn(stage, folder); }));
+    cases.push_back(bench::FirstCase(
+        "anchor " + name, [folder](bench::Stage& stage) { return AnchorOn(stage, folder); }));
   }
   return cases;
 }
 
-std::vector<bench::Ratio> Ratios() {
-  std::vector<bench::Ratio> ratios;
+std::vector<bench::Comparison> Comparisons() {
+  std::vector<bench::Comparison> comparisons;
   for (const Folder& folder : kFolders) {
     const std::string name = folder.name;
-    ratios.push_back(
-        {"check-list open " + name, "open " + name, "anchor " + name, "wall", "wall", 1.3});
-    ratios.push_back(
-        {"check-list open " + name + ", CPU time", "open " + name, "anchor " + name, "cpu", "cpu"});
-    ratios.push_back({"first check-list open " + name + " in a fresh process", "first open " + name,
-                      "first anchor " + name});
+    const std::string line = "check-list open " + name;
+    const std::string cpu = line + ", CPU time";
+    comparisons.push_back({line,
+                           {{line, 1.3}, {cpu}},
+                           [folder, line, cpu] {
+                             auto stage = std::make_shared<bench::Stage>();
+                             std::function<void()> open = OpenOn(*stage, folder);
+                             std::function<void()> anchor = AnchorOn(*stage, folder);
+                             return bench::TimedPairs([stage, open] { open(); }, anchor, line, cpu);
+                           },
+                           kOpenPairs});
   }
-  return ratios;
+  for (const Folder& folder : kFolders) {
+    const std::string name = folder.name;
+    const std::string line = "first check-list open " + name + " in a fresh process";
+    comparisons.push_back(
+        {line,
+         {{line, 1.3}},
+         [name, line] { return bench::FreshPairs("first open " + name, "first anchor " + name, line); },
+         bench::kFreshPairs});
+  }
+  return comparisons;
 }
 
 }  // namespace
@@ -129,5 +143,5 @@ int main(int argc, char** argv) {
         for (const Folder& folder : kFolders) Made(folder);
         bench::AppFolder();
       },
-      Cases(), Ratios());
+      Cases(), Comparisons());
 }

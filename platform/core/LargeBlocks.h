@@ -5,7 +5,10 @@
 // kLargeBlockBytes or more is a mapping of its own, aligned so that the system can back it
 // with huge pages where it offers them, and a few freed blocks are kept for the next block of
 // the same size, so that loading picture after picture touches no fresh pages. Smaller blocks
-// come from the heap.
+// come from the heap. Loading frees a block or two between the blocks it asks for; when
+// kFreesOfAList blocks are freed in a row with none asked for, a list of pictures is going
+// (a check list closes), and what is kept for speed goes back to the system: the kept blocks,
+// every further block of the run as it is freed, and the heap's free memory.
 //
 // The layer also sets how the C runtime's heap treats large blocks, once, when the process
 // starts (every program that links this file): glibc would map each block over 32 MiB afresh
@@ -31,6 +34,9 @@ constexpr size_t kHeapReserveBytes = 72u * 1024 * 1024;
 // What the layer keeps of freed large blocks: the ones freed last.
 constexpr size_t kKeptLargeBlocks = 4;
 constexpr size_t kKeptLargeBlockBytes = 128u * 1024 * 1024;
+// Frees in a row that tell a list going from pictures being loaded, which free at most two
+// in a row.
+constexpr int kFreesOfAList = 4;
 
 struct LargeBlock {
   uint8_t* memory = nullptr;  // nullptr when the memory cannot be had
@@ -41,5 +47,7 @@ struct LargeBlock {
 LargeBlock AllocateLargeBlock(size_t size);
 // Gives back a block that AllocateLargeBlock(size) gave; nullptr is ignored.
 void FreeLargeBlock(uint8_t* memory, size_t size);
+// The bytes of freed large blocks kept now.
+size_t KeptLargeBlockBytes();
 
 }  // namespace platform
