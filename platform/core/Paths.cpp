@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Utf.h"
@@ -11,24 +15,115 @@
 namespace platform {
 namespace {
 
+// Folders whose names are kept for lookups without regard to case: the few a list reads from
+// (the application's folder, UserData and a user's folder) and some to spare.
+constexpr size_t kKeptFolderCount = 8;
+// A folder of more names than this is read again at each lookup rather than kept.
+constexpr size_t kMaxKeptNamesPerFolder = 100000;
+// See Settled.
+constexpr time_t kUnsettledSeconds = 3;
+
 bool NameExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of folder whose name matches name without regard to case, or "" for none.
-std::string FindNoCase(const std::string& folder, const std::string& name) {
+// The names of one folder as read last, by their folded form; each folded form gives the
+// first of its names in name order.
+struct FolderNames {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  std::unordered_map<std::u16string, std::string> byFolded;
+  uint64_t lastUse = 0;
+};
+
+struct KeptFolders {
+  std::mutex mutex;
+  std::unordered_map<std::string, FolderNames> folders;
+  uint64_t uses = 0;
+  std::atomic<uint64_t> reads{0};
+};
+
+KeptFolders& Kept() {
+  static KeptFolders kept;
+  return kept;
+}
+
+std::u16string Folded(std::u16string name) {
+  for (char16_t& ch : name) ch = FoldCase(ch);
+  return name;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool Unchanged(const FolderNames& names, const struct stat& info) {
+  return names.device == info.st_dev && names.inode == info.st_ino &&
+         SameTime(names.modified, info.st_mtim) && SameTime(names.changed, info.st_ctim);
+}
+
+// Names added or taken away change a folder's modification time. A folder modified less
+// than kUnsettledSeconds before it was read may change again within the same tick of its
+// file system's clock (two seconds on FAT), leaving that time as it was: its names are read
+// again each time until it has settled.
+bool Settled(const struct stat& info, const timespec& readAt) {
+  return info.st_mtim.tv_sec + kUnsettledSeconds < readAt.tv_sec;
+}
+
+// Reads the names of the folder; false when it cannot be read.
+bool ReadNames(const std::string& folder, FolderNames* names) {
   DIR* dir = opendir(folder.c_str());
-  if (!dir) return "";
-  const std::u16string wanted = Utf8ToUtf16(name);
-  std::vector<std::string> matches;
+  if (!dir) return false;
+  Kept().reads.fetch_add(1, std::memory_order_relaxed);
   while (const dirent* entry = readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (EqualNoCase(Utf8ToUtf16(candidate), wanted)) matches.push_back(candidate);
+    const std::string name = entry->d_name;
+    auto [place, added] = names->byFolded.emplace(Folded(Utf8ToUtf16(name)), name);
+    if (!added && name < place->second) place->second = name;
   }
   closedir(dir);
-  if (matches.empty()) return "";
-  return *std::min_element(matches.begin(), matches.end());
+  return true;
+}
+
+// The entry of folder whose name matches name without regard to case, or "" for none. A
+// folder's names are read once and kept while the folder stays unchanged, so that looking up
+// the optional files of many pictures reads the folder once.
+std::string FindNoCase(const std::string& folder, const std::string& name) {
+  const std::u16string wanted = Folded(Utf8ToUtf16(name));
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return "";
+  KeptFolders& kept = Kept();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  auto found = kept.folders.find(folder);
+  if (found == kept.folders.end() || !Unchanged(found->second, info)) {
+    FolderNames names;
+    names.device = info.st_dev;
+    names.inode = info.st_ino;
+    names.modified = info.st_mtim;
+    names.changed = info.st_ctim;
+    timespec readAt{};
+    clock_gettime(CLOCK_REALTIME, &readAt);
+    if (!ReadNames(folder, &names)) return "";
+    const auto match = names.byFolded.find(wanted);
+    const std::string answer = match == names.byFolded.end() ? "" : match->second;
+    if (found != kept.folders.end()) kept.folders.erase(found);
+    if (Settled(info, readAt) && names.byFolded.size() <= kMaxKeptNamesPerFolder) {
+      if (kept.folders.size() >= kKeptFolderCount) {
+        auto oldest = kept.folders.begin();
+        for (auto it = kept.folders.begin(); it != kept.folders.end(); ++it)
+          if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        kept.folders.erase(oldest);
+      }
+      names.lastUse = ++kept.uses;
+      kept.folders.emplace(folder, std::move(names));
+    }
+    return answer;
+  }
+  found->second.lastUse = ++kept.uses;
+  const auto match = found->second.byFolded.find(wanted);
+  return match == found->second.byFolded.end() ? "" : match->second;
 }
 
 }  // namespace
@@ -85,6 +180,8 @@ std::string MapPath(const std::u16string& devicePath) {
   if (folder && !components.empty()) mapped += '/';
   return mapped;
 }
+
+uint64_t CaseLookupFolderReads() { return Kept().reads.load(std::memory_order_relaxed); }
 
 std::u16string DevicePathFromHost(const std::string& hostPath) {
   std::u16string path = Utf8ToUtf16(hostPath);

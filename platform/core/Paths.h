@@ -1,5 +1,6 @@
 #pragma once
 // The handheld's paths (rooted at \, backslash-separated, case-insensitive) and the host's.
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -10,6 +11,10 @@ namespace platform {
 // nothing are kept as they are, so the result then names nothing. The path ends at its first
 // zero character.
 std::string MapPath(const std::u16string& devicePath);
+
+// How many times a folder's names have been read for MapPath's lookups without regard to
+// case: a folder is read once and its names kept while it is unchanged.
+uint64_t CaseLookupFolderReads();
 
 // The device form of a host path: /opt/app/Vandrel gives \opt\app\Vandrel.
 std::u16string DevicePathFromHost(const std::string& hostPath);

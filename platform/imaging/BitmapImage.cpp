@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/LargeBlocks.h"
+#include "imaging/PictureMemory.h"
 
 namespace platform {
 namespace {
@@ -14,11 +15,16 @@ size_t Bytes(int width, int height) {
 }  // namespace
 
 BitmapImage* BitmapImage::Create(int width, int height) {
+  const size_t bytes = Bytes(width, height);
+  if (!TakePictureMemory(bytes)) return nullptr;
   // Left uninitialised: the decoder writes every byte.
-  uint8_t* pixels = AllocateLargeBlock(Bytes(width, height)).memory;
-  if (pixels == nullptr) return nullptr;
-  BitmapImage* made = new (std::nothrow) BitmapImage(width, height, pixels);
-  if (made == nullptr) FreeLargeBlock(pixels, Bytes(width, height));
+  uint8_t* pixels = AllocateLargeBlock(bytes).memory;
+  BitmapImage* made = pixels != nullptr ? new (std::nothrow) BitmapImage(width, height, pixels)
+                                        : nullptr;
+  if (made == nullptr) {
+    FreeLargeBlock(pixels, bytes);
+    GivePictureMemory(bytes);
+  }
   return made;
 }
 
@@ -28,7 +34,10 @@ BitmapImage::BitmapImage(int width, int height, uint8_t* pixels)
       m_height(height),
       m_pixels(pixels) {}
 
-BitmapImage::~BitmapImage() { FreeLargeBlock(m_pixels, Bytes(m_width, m_height)); }
+BitmapImage::~BitmapImage() {
+  FreeLargeBlock(m_pixels, Bytes(m_width, m_height));
+  GivePictureMemory(Bytes(m_width, m_height));
+}
 
 HRESULT BitmapImage::GetSize(SIZE* size) {
   if (size == nullptr) return E_POINTER;

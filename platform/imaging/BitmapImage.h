@@ -10,7 +10,8 @@ namespace platform {
 
 class BitmapImage final : public ComObject<IBitmapImage> {
  public:
-  // nullptr when the memory cannot be had.
+  // nullptr when the memory cannot be had, or not within the account of PictureMemory.h,
+  // which the pixels are taken from while the bitmap lives.
   static BitmapImage* Create(int width, int height);
 
   uint8_t* Pixels() { return m_pixels; }

@@ -13,6 +13,13 @@ constexpr uint64_t kMaxPicturePixels = 16ull * 1024 * 1024;
 // within kMaxPicturePixels (a 48-megapixel photograph at half its width and height), so that
 // it still shows; over the limit even at 1/8 (above 1 gigapixel), it fails.
 constexpr unsigned int kJpegScales[] = {1, 2, 4, 8};
+// What decoded pictures may hold in memory together, at 4 bytes a pixel of each picture's own
+// size: a third of the memory the machine has for the program, the smaller of its physical
+// memory and the process's address-space limit (RLIMIT_AS). The rest is for what loading a
+// picture takes meanwhile (its file, its decoded bitmap, the program's copy: up to three
+// times the largest picture), the blocks the layer keeps for the next picture, and the code
+// and the screen. PictureMemory.h keeps the account.
+constexpr uint64_t kPictureMemoryShareOfMachine = 3;
 // Far above any JPEG of kMaxPicturePixels.
 constexpr size_t kMaxPictureFileBytes = 64u * 1024 * 1024;
 

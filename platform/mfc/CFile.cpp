@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +6,7 @@
 #include "afxfile.h"
 #include "afxtrace.h"
 #include "core/Paths.h"
+#include "core/RegularFile.h"
 
 namespace {
 
@@ -51,23 +51,13 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
   if (openFlags & (modeWrite | modeReadWrite | modeCreate))
     return Refuse(error, CFileException::accessDenied, EROFS, fileName);
 
-  const std::string path = platform::MapPath(fileName);
-  // Non-blocking, so that a pipe in the file's place cannot hold the open up; the child
-  // processes the layer starts inherit none of its files.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Refuse(error, CauseOf(errno), errno, fileName);
-  struct stat info;
-  if (fstat(fd, &info) != 0) {
+  const int fd = platform::OpenRegularFile(platform::MapPath(fileName));
+  if (fd < 0) {
     const int osError = errno;
-    close(fd);
+    if (osError == EISDIR) return Refuse(error, CFileException::accessDenied, osError, fileName);
+    if (osError == EINVAL) return Refuse(error, CFileException::invalidFile, osError, fileName);
     return Refuse(error, CauseOf(osError), osError, fileName);
   }
-  if (!S_ISREG(info.st_mode)) {
-    close(fd);
-    if (S_ISDIR(info.st_mode)) return Refuse(error, CFileException::accessDenied, EISDIR, fileName);
-    return Refuse(error, CFileException::invalidFile, EINVAL, fileName);
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   m_fd = fd;
   return TRUE;
 }

@@ -1,8 +1,11 @@
 // PlaySoundW: one sound at a time on the device's voice; the synchronous form waits on the
 // clock for the sound's length, or less when another call cuts it.
 #include <mutex>
+#include <string>
 
 #include "core/Clock.h"
+#include "core/Paths.h"
+#include "core/RegularFile.h"
 #include "device/Device.h"
 #include "mmsystem.h"
 #include "sound/DefaultSound.h"
@@ -20,6 +23,37 @@ struct Playback {
 Playback& State() {
   static Playback playback;
   return playback;
+}
+
+// The sound converted last, kept while its file is unchanged, so that a long recording
+// replayed at each tap is read and converted once. One sound, which the loader bounds at
+// kMaxSoundSamples (57.6 MB).
+struct KeptSound {
+  std::mutex mutex;
+  std::u16string name;  // as the caller named it, which the clip carries
+  platform::FileStamp stamp;
+  std::shared_ptr<const platform::AudioClip> clip;
+};
+
+std::shared_ptr<const platform::AudioClip> LoadKept(const std::u16string& sound) {
+  static KeptSound kept;
+  platform::FileStamp stamp;
+  if (!platform::StampRegularFile(platform::MapPath(sound), &stamp)) {
+    return platform::LoadWavFile(sound);
+  }
+  {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.clip && kept.name == sound && kept.stamp == stamp) return kept.clip;
+  }
+  std::shared_ptr<const platform::AudioClip> clip = platform::LoadWavFile(sound);
+  // Stamped before it was read: a change meanwhile gives the next play a new stamp.
+  if (clip) {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    kept.name = sound;
+    kept.stamp = stamp;
+    kept.clip = clip;
+  }
+  return clip;
 }
 
 void StopLocked(Playback& playback) {
@@ -43,7 +77,7 @@ BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
 
   // Decoding happens outside the lock: another thread may stop or replace the sound meanwhile.
   lock.unlock();
-  std::shared_ptr<const platform::AudioClip> clip = platform::LoadWavFile(sound);
+  std::shared_ptr<const platform::AudioClip> clip = LoadKept(sound);
   lock.lock();
   if (!clip) {
     if ((flags & SND_NODEFAULT) != 0) {

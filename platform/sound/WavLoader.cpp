@@ -1,12 +1,15 @@
 #include "sound/WavLoader.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/Paths.h"
+#include "core/RegularFile.h"
 #include "sound/SoundLimits.h"
 
 namespace platform {
@@ -41,9 +44,14 @@ void PutChunkHeader(std::vector<uint8_t>& out, const char* id, uint64_t size) {
   PutLittle32(out, size);
 }
 
-bool ReadAt(SDL_RWops* file, Sint64 offset, void* into, size_t bytes) {
-  return SDL_RWseek(file, offset, RW_SEEK_SET) == offset &&
-         SDL_RWread(file, into, 1, bytes) == bytes;
+// An open .wav file: its descriptor and its length.
+struct WavFile {
+  int descriptor;
+  Sint64 bytes;
+};
+
+bool ReadAt(const WavFile& file, Sint64 offset, void* into, size_t bytes) {
+  return offset >= 0 && ReadFileAt(file.descriptor, static_cast<uint64_t>(offset), into, bytes);
 }
 
 // Where the parts of a file lie, each within the bytes the file really holds.
@@ -55,8 +63,8 @@ struct WavParts {
 
 // Steps through the chunks up to the data chunk. The RIFF size is not needed (recordings that
 // were cut off leave it wrong); each chunk's size is held against the end of the file.
-bool FindParts(SDL_RWops* file, WavParts* parts) {
-  const Sint64 fileBytes = SDL_RWsize(file);
+bool FindParts(const WavFile& file, WavParts* parts) {
+  const Sint64 fileBytes = file.bytes;
   uint8_t riff[kRiffHeaderBytes];
   if (fileBytes < kRiffHeaderBytes || !ReadAt(file, 0, riff, sizeof(riff)) ||
       std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
@@ -122,8 +130,10 @@ bool BytesToDecode(const std::vector<uint8_t>& format, Sint64 held, Sint64* byte
 // memory; empty when the file is none.
 std::vector<uint8_t> ReadWellFormed(const std::u16string& devicePath) {
   std::vector<uint8_t> wav;
-  SDL_RWops* file = SDL_RWFromFile(MapPath(devicePath).c_str(), "rb");
-  if (file == nullptr) return wav;
+  struct stat status {};
+  const int descriptor = OpenRegularFile(MapPath(devicePath), &status);
+  if (descriptor < 0) return wav;
+  const WavFile file{descriptor, static_cast<Sint64>(status.st_size)};
   WavParts parts;
   Sint64 dataBytes = 0;
   if (FindParts(file, &parts) && BytesToDecode(parts.format, parts.dataBytes, &dataBytes)) {
@@ -142,7 +152,7 @@ std::vector<uint8_t> ReadWellFormed(const std::u16string& devicePath) {
       wav.clear();
     }
   }
-  SDL_RWclose(file);
+  close(descriptor);
   return wav;
 }
 

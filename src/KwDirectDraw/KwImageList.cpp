@@ -10,6 +10,8 @@ const int kDefaultFontHeight = 82;
 // Selection and highlighting work on the first four items only.
 const int kSelectableItems = 4;
 const COLORREF kUnhighlightedFrameColour = 0xFF0000;
+const ULONGLONG kNoMemoryBound = ~0ull;
+const ULONGLONG kBytesPerPixel = 4;
 
 }  // namespace
 
@@ -18,7 +20,8 @@ CKwImageList::CKwImageList(CKwSurface* display)
       m_crFrame(kDefaultFrameColour),
       m_nFrameWidth(kDefaultFrameWidth),
       m_bFrame(false),
-      m_nFontHeight(kDefaultFontHeight) {}
+      m_nFontHeight(kDefaultFontHeight),
+      m_nMemoryBound(kNoMemoryBound) {}
 
 CKwImageList::~CKwImageList() {
   for (INT_PTR i = 0; i < m_items.GetSize(); i++) delete m_items[i];
@@ -33,6 +36,8 @@ void CKwImageList::SetFrame(COLORREF colour, bool on) {
 void CKwImageList::SetFrameWidth(int width) { m_nFrameWidth = width; }
 
 void CKwImageList::SetFontHeight(int height) { m_nFontHeight = height; }
+
+void CKwImageList::SetMemoryBound(ULONGLONG bytes) { m_nMemoryBound = bytes; }
 
 CPoint CKwImageList::Place(CPoint pos, CSize size, bool centre) {
   if (centre) pos -= CSize(size.cx / 2, size.cy / 2);
@@ -73,13 +78,31 @@ bool CKwImageList::AddBox(CPoint pos, CSize size, COLORREF fill, bool centre) {
 
 int CKwImageList::AddNumberedPictures(CString prefix, CPoint pos, CSize size) {
   int count = 0;
+  ULONGLONG held = 0;
+  // From the first picture that might not fit on, the series is only counted.
+  int leftOut = 0;
+  CString firstLeftOut;
   for (int n = 1;; n++) {
     const CString name = prefix + FormatInt5(n) + _T(".jpg");
     CFile file;
-    if (!file.Open(name, CFile::modeRead, NULL)) return count;
+    if (!file.Open(name, CFile::modeRead, NULL)) break;
     file.Close();
-    if (AddPicture(name, pos, size, false)) count++;
+    if (leftOut == 0 && held + kMaxPictureBytes > m_nMemoryBound) firstLeftOut = name;
+    if (!firstLeftOut.IsEmpty()) {
+      leftOut++;
+    } else if (AddPicture(name, pos, size, false)) {
+      count++;
+      const CSize own = m_items[GetCount() - 1]->GetSize();
+      held += kBytesPerPixel * static_cast<ULONGLONG>(own.cx) * static_cast<ULONGLONG>(own.cy);
+    }
   }
+  if (leftOut > 0) {
+    TRACE(_T("KwImageList: %d pictures from %s on left out: the %d before them hold %llu ")
+              _T("bytes of the %llu the list may hold, and the next could take %llu\n"),
+          leftOut, static_cast<LPCTSTR>(firstLeftOut), count, held, m_nMemoryBound,
+          kMaxPictureBytes);
+  }
+  return count;
 }
 
 void CKwImageList::Draw(int first, int last) {

@@ -18,6 +18,22 @@ DWORD GetCurrentThreadId();
 #define THREAD_PRIORITY_ABOVE_IDLE 6
 #define THREAD_PRIORITY_IDLE 7
 
+// Memory, as the device has it for the program's pictures: dwTotalPhys is what they may hold
+// together, dwAvailPhys what of it decoded pictures leave now, dwMemoryLoad the percentage
+// they hold; the virtual figures repeat the physical ones, and there is no page file.
+// Figures above 4 GiB - 1 are given as that.
+typedef struct _MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  DWORD dwTotalPhys;
+  DWORD dwAvailPhys;
+  DWORD dwTotalPageFile;
+  DWORD dwAvailPageFile;
+  DWORD dwTotalVirtual;
+  DWORD dwAvailVirtual;
+} MEMORYSTATUS, *LPMEMORYSTATUS;
+void GlobalMemoryStatus(LPMEMORYSTATUS status);
+
 DWORD GetLastError();
 void SetLastError(DWORD error);
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -99,6 +101,52 @@ TEST(ModuleFileName, ATooSmallBufferGetsThePathCutAndTerminated) {
   EXPECT_EQ(GetModuleFileNameW(NULL, buffer, 0), 0u);
   EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(0x1234), buffer, 5), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+}  // namespace
+
+namespace {
+
+// The folder's times set well in the past, as those of a folder that a caregiver filled some
+// time ago.
+void Settle(const std::filesystem::path& folder) {
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, folder.c_str(), past, 0));
+}
+
+TEST(Paths, AFoldersNamesAreReadOnceWhileItIsUnchanged) {
+  TempFolder folder;
+  for (int i = 1; i <= 50; ++i) folder.Write("Anna/B" + std::to_string(100000 + i) + ".jpg", "x");
+  folder.Write("Anna/Klart.JPG", "x");
+  Settle(folder.Path() / "Anna");
+  const uint64_t before = platform::CaseLookupFolderReads();
+  for (int i = 1; i <= 50; ++i) {
+    const std::string name = "B" + std::to_string(100000 + i) + ".wav";
+    EXPECT_EQ(MapPath(folder.DevicePath("Anna\\" + name)), (folder.Path() / "Anna" / name).string());
+  }
+  EXPECT_EQ(MapPath(folder.DevicePath("Anna\\klart.jpg")), (folder.Path() / "Anna/Klart.JPG").string());
+  EXPECT_EQ(1u, platform::CaseLookupFolderReads() - before) << "50 missing sounds and a case variant";
+
+  // A name added changes the folder: it is read again and the new name found.
+  folder.Write("Anna/B100001.WAV", "x");
+  EXPECT_EQ(MapPath(folder.DevicePath("Anna\\b100001.wav")),
+            (folder.Path() / "Anna/B100001.WAV").string());
+  EXPECT_EQ(2u, platform::CaseLookupFolderReads() - before);
+  // So does one taken away, however its times are set.
+  std::filesystem::remove(folder.Path() / "Anna/Klart.JPG");
+  Settle(folder.Path() / "Anna");
+  EXPECT_EQ(MapPath(folder.DevicePath("Anna\\klart.jpg")), (folder.Path() / "Anna/klart.jpg").string());
+  EXPECT_EQ(3u, platform::CaseLookupFolderReads() - before);
+}
+
+TEST(Paths, AFolderChangedJustNowIsReadAgainUntilItHasSettled) {
+  TempFolder folder;
+  folder.Write("Anna/Klart.JPG", "x");
+  const uint64_t before = platform::CaseLookupFolderReads();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(MapPath(folder.DevicePath("Anna\\klart.jpg")), (folder.Path() / "Anna/Klart.JPG").string());
+  EXPECT_EQ(3u, platform::CaseLookupFolderReads() - before)
+      << "a name added within the same tick of the file system's clock would leave its time";
 }
 
 }  // namespace

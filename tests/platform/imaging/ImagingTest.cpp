@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "imaging/ComObject.h"
+#include "imaging/PictureMemory.h"
 #include "platform/imaging/HostileJpeg.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "support/jpeg/JpegWriter.h"
 
@@ -274,6 +276,42 @@ TEST_F(ImagingTest, BadFilesFailToLoad) {
     EXPECT_FALSE(SUCCEEDED(loaded.decoded));
   }
   EXPECT_TRUE(SUCCEEDED(Load(m_folder.DevicePath("good.jpg")).decoded));
+}
+
+// A decoded bitmap holds its pixels from the account of what pictures hold; one that does not
+// fit within the bound is not decoded.
+TEST_F(ImagingTest, ABitmapHoldsItsPixelsFromTheAccountWhileItLives) {
+  m_folder.Write("step.jpg", FlatJpeg(40, 30, 0x40A040));
+  IImagingFactory* factory = Factory();
+  IImage* image = nullptr;
+  ASSERT_EQ(S_OK, factory->CreateImageFromFile(m_folder.DevicePath("step.jpg").c_str(), &image));
+  const uint64_t before = platform::PictureMemoryHeld();
+  IBitmapImage* bitmap = nullptr;
+  ASSERT_EQ(S_OK, factory->CreateBitmapFromImage(image, 0, 0, PixelFormat32bppARGB,
+                                                 InterpolationHintDefault, &bitmap));
+  EXPECT_EQ(before + 4 * 40 * 30, platform::PictureMemoryHeld());
+  platform::SetPictureMemoryLimit(before + 4 * 40 * 30 + 4 * 40 * 30 - 1);
+  IBitmapImage* second = nullptr;
+  EXPECT_EQ(E_OUTOFMEMORY, factory->CreateBitmapFromImage(image, 0, 0, PixelFormat32bppARGB,
+                                                          InterpolationHintDefault, &second));
+  EXPECT_EQ(nullptr, second);
+  bitmap->Release();
+  EXPECT_EQ(before, platform::PictureMemoryHeld());
+  ASSERT_EQ(S_OK, factory->CreateBitmapFromImage(image, 0, 0, PixelFormat32bppARGB,
+                                                 InterpolationHintDefault, &second));
+  second->Release();
+  platform::SetPictureMemoryLimit(0);
+  image->Release();
+  factory->Release();
+}
+
+// None of them holds the caller up: a pipe is never opened to wait for a writer.
+TEST_F(ImagingTest, WhatIsNoFileFailsToOpen) {
+  for (const testing_support::SpecialFile kind : testing_support::EverySpecialFile()) {
+    SCOPED_TRACE(testing_support::NameOf(kind));
+    testing_support::MakeSpecialFile(kind, m_folder.Path() / "Klart.jpg");
+    EXPECT_FALSE(SUCCEEDED(Load(m_folder.DevicePath("Klart.jpg")).opened));
+  }
 }
 
 TEST_F(ImagingTest, KindsOfFilesFromPhonesAndEditors) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -54,6 +55,14 @@ TEST(CFile, AnythingButAFileFailsToOpenWithoutThrowing) {
     EXPECT_FALSE(file.Open(c.path.c_str(), CFile::modeRead, &error));
     EXPECT_EQ(error.m_cause, c.cause);
     EXPECT_EQ(error.m_strFileName, CString(c.path.c_str()));
+  }
+  // A pipe in the file's place does not hold the open up.
+  for (const testing_support::SpecialFile kind :
+       {testing_support::SpecialFile::Fifo, testing_support::SpecialFile::Socket}) {
+    SCOPED_TRACE(testing_support::NameOf(kind));
+    testing_support::MakeSpecialFile(kind, folder.Path() / "B00001.txt");
+    CFile file;
+    EXPECT_FALSE(file.Open(folder.DevicePath("B00001.txt").c_str(), CFile::modeRead));
   }
   CFile file;
   EXPECT_FALSE(file.Open(nullptr, CFile::modeRead));

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <mmsystem.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "device/Device.h"
 #include "device/HeadlessVoice.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
 #include "support/WavWriter.h"
@@ -13,6 +18,7 @@ using platform::VoiceLogEntry;
 using testing_support::MakeWav;
 using testing_support::WavEncoding;
 using Event = VoiceLogEntry::Event;
+using testing_support::SpecialFile;
 
 struct Logged {
   Event event;
@@ -102,6 +108,51 @@ TEST_F(PlaySoundTest, UnplayableFilesPlayTheDefaultSoundUnlessForbidden) {
   EXPECT_EQ((std::vector<Logged>{{Event::Started, u"one.wav", platform::Now()},
                                  {Event::Cut, u"one.wav", platform::Now()}}),
             Log());
+}
+
+// None of them holds the caller up: a pipe is never opened to wait for a writer.
+TEST_F(PlaySoundTest, WhatIsNoFilePlaysTheDefaultSound) {
+  for (const SpecialFile kind : testing_support::EverySpecialFile()) {
+    SCOPED_TRACE(testing_support::NameOf(kind));
+    testing_support::MakeSpecialFile(kind, m_folder.Path() / "ding.wav");
+    platform::DefaultVoice().Reset();
+    const platform::Millis start = platform::Now();
+    EXPECT_TRUE(PlaySoundW(Path("ding.wav").c_str(), nullptr, SND_FILENAME));
+    EXPECT_EQ((std::vector<Logged>{{Event::Started, u"(default sound)", start},
+                                   {Event::Finished, u"(default sound)", start + 150}}),
+              Log());
+  }
+}
+
+// A long recording replayed at every tap is converted once. Two sounds of the same byte size:
+// one second at 22050 Hz, two seconds at 11025 Hz.
+TEST_F(PlaySoundTest, TheLastSoundIsKeptWhileItsFileIsUnchanged) {
+  const std::filesystem::path file = m_folder.Path() / "long.wav";
+  const auto writeAt = [&](const std::string& bytes, long nanoseconds) {
+    m_folder.Write("long.wav", bytes);
+    const timespec times[2] = {{1000000000, nanoseconds}, {1000000000, nanoseconds}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, file.c_str(), times, 0));
+  };
+  const std::string second = MakeWav(WavEncoding::Pcm16, 22050, 1, 1000);
+  const std::string twoSeconds = MakeWav(WavEncoding::Pcm16, 11025, 1, 2000);
+  ASSERT_EQ(second.size(), twoSeconds.size());
+  const auto played = [&] {
+    const platform::Millis start = platform::Now();
+    EXPECT_TRUE(PlaySoundW(Path("long.wav").c_str(), nullptr, SND_FILENAME));
+    return platform::Now() - start;
+  };
+
+  writeAt(second, 0);
+  EXPECT_EQ(1000u, played());
+  writeAt(twoSeconds, 0);
+  EXPECT_EQ(1000u, played()) << "size and time as they were: the sound kept";
+  writeAt(twoSeconds, 1);
+  EXPECT_EQ(2000u, played()) << "a new time: read again";
+  EXPECT_TRUE(PlaySoundW(Path("one.wav").c_str(), nullptr, SND_FILENAME));
+  writeAt(second, 1);
+  EXPECT_EQ(1000u, played()) << "another sound came between: only the last is kept";
+  std::filesystem::remove(file);
+  EXPECT_EQ(150u, played()) << "gone: the default sound";
 }
 
 TEST_F(PlaySoundTest, AnEmptySoundCutsTheOneThatPlaysAndEndsAtOnce) {

@@ -3,6 +3,7 @@
 
 #include "support/WavWriter.h"
 #include "sound/WavLoader.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -56,6 +57,14 @@ class WavLoaderTest : public ::testing::Test {
 
   testing_support::TempFolder m_folder;
 };
+
+TEST_F(WavLoaderTest, WhatIsNoFileIsNoSound) {
+  for (const testing_support::SpecialFile kind : testing_support::EverySpecialFile()) {
+    SCOPED_TRACE(testing_support::NameOf(kind));
+    testing_support::MakeSpecialFile(kind, m_folder.Path() / "B00001.wav");
+    EXPECT_EQ(nullptr, platform::LoadWavFile(m_folder.DevicePath("B00001.wav")));
+  }
+}
 
 TEST_F(WavLoaderTest, LoadsEveryEncodingAtItsOwnRateAndChannels) {
   struct Case {

@@ -11,6 +11,7 @@
 #include "KwMessages.h"
 #include "WM_KwRandomGenerators.h"
 #include "core/Utf.h"
+#include "imaging/PictureMemory.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"
 #include "user/testing/TestInput.h"
@@ -400,6 +401,64 @@ TEST_F(KwCheckListModuleTest, AStepWithItsCaptionAndTheGreenEndLookAsTheyShould)
   list->OnTap(0, kOnDone);
   list->Draw(nullptr);
   EXPECT_TRUE(ScreenMatchesReference("checklist-finished"));
+}
+
+}  // namespace
+
+namespace {
+
+// The bound of what pictures may hold, set for one test.
+class PictureMemoryBound {
+ public:
+  explicit PictureMemoryBound(uint64_t bytes) { platform::SetPictureMemoryLimit(bytes); }
+  ~PictureMemoryBound() { platform::SetPictureMemoryLimit(0); }
+};
+
+// 40 phone photographs of 4000 x 3000 would hold 1.9 GB. In small: 40 steps of 40 x 30 under
+// a bound that leaves room for 20 of them besides the room kept for the done picture and
+// for the next step's picture, whatever its size.
+TEST_F(KwCheckListModuleTest, StepsPastTheMemoryBoundAreLeftOutAndTheDonePictureIsKept) {
+  constexpr int kSteps = 40;
+  constexpr int kKept = 20;
+  constexpr uint64_t kStepBytes = 4 * 40 * 30;
+  std::vector<Picture> steps;
+  for (int i = 0; i < kSteps; ++i) steps.push_back(Picture{kStepColours[i % 6], ""});
+  testing_support::WriteActivity(m_folder, kUser, steps, &kDone, 40, 30);
+  for (const int mode : {CKwCheckListModule::ModeTap, CKwCheckListModule::ModeKey}) {
+    SCOPED_TRACE(mode);
+    // The key mode has no done picture to keep room for.
+    const uint64_t room = (mode == CKwCheckListModule::ModeTap ? 2 : 1) *
+                          CKwImageList::kMaxPictureBytes;
+    const PictureMemoryBound bound(room + kKept * kStepBytes - 1);
+    testing_support::TraceCapture traces;
+    auto list = Make(false, mode);
+    EXPECT_EQ(kKept, list->m_nStepCount);
+    EXPECT_EQ(kKept, list->m_pSteps->GetCount());
+    EXPECT_EQ(mode == CKwCheckListModule::ModeTap ? 1 : 0, list->m_pDone->GetCount());
+    Lines said;
+    for (const std::string& line : traces.Lines())
+      if (line.rfind("KwImageList: ", 0) == 0) said.push_back(line);
+    EXPECT_EQ(testing_support::Traced(
+                  {"KwImageList: 20 pictures from " + platform::Utf16ToUtf8(Folder().Str()) +
+                   "B00021.jpg on left out: the 20 before them hold 96000 bytes of the " +
+                   std::to_string(CKwImageList::kMaxPictureBytes + kKept * kStepBytes - 1) +
+                   " the list may hold, and the next could take 67108864\n"}),
+              said);
+  }
+  // The way on: every step kept, then the green screen.
+  const PictureMemoryBound bound(2 * CKwImageList::kMaxPictureBytes + kKept * kStepBytes - 1);
+  auto list = Make();
+  for (int step = 1; step <= kKept; ++step) EXPECT_TRUE(list->OnTap(0, kOnDone));
+  EXPECT_EQ(CKwCheckListModule::StateFinished, list->m_nState);
+}
+
+TEST_F(KwCheckListModuleTest, WithoutRoomForTheDonePictureNoStepIsLoaded) {
+  WriteSteps(2);
+  const PictureMemoryBound bound(CKwImageList::kMaxPictureBytes);
+  auto list = Make();
+  EXPECT_EQ(0, list->m_nStepCount);
+  EXPECT_EQ(1, list->m_pDone->GetCount());
+  EXPECT_EQ(CKwCheckListModule::StateFinished, list->m_nState) << "the green screen, left by a tap";
 }
 
 }  // namespace
