@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "imaging/DecodeAhead.h"
 #include "imaging/PictureMemory.h"
 #include "winbase.h"
 
@@ -13,6 +14,8 @@ DWORD AsDword(uint64_t bytes) { return static_cast<DWORD>(std::min<uint64_t>(byt
 
 void GlobalMemoryStatus(LPMEMORYSTATUS status) {
   if (status == nullptr) return;
+  // Pictures decoded ahead that nobody asked for are no memory in use: they go first.
+  platform::StopDecodingAhead();
   const uint64_t limit = platform::PictureMemoryLimit();
   const uint64_t held = std::min(platform::PictureMemoryHeld(), limit);
   status->dwLength = sizeof(MEMORYSTATUS);
