@@ -160,6 +160,18 @@ void FreeLargeBlock(uint8_t* memory, size_t size) {
   if (trimHeap && kHeapIsTheRuntimes) malloc_trim(0);
 }
 
+void GiveBackKeptMemory() {
+  std::vector<Block> given;
+  Kept& kept = FreedBlocks();
+  {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    given.swap(kept.blocks);
+    kept.bytes = 0;
+  }
+  for (const Block& block : given) munmap(block.memory, block.mapped);
+  if (kHeapIsTheRuntimes) malloc_trim(0);
+}
+
 size_t KeptLargeBlockBytes() {
   Kept& kept = FreedBlocks();
   std::lock_guard<std::mutex> lock(kept.mutex);

@@ -47,6 +47,9 @@ struct LargeBlock {
 LargeBlock AllocateLargeBlock(size_t size);
 // Gives back a block that AllocateLargeBlock(size) gave; nullptr is ignored.
 void FreeLargeBlock(uint8_t* memory, size_t size);
+// Gives back to the system what is kept for speed: the kept blocks and the heap's free
+// memory. For the end of a run of loads (a series of pictures ends).
+void GiveBackKeptMemory();
 // The bytes of freed large blocks kept now.
 size_t KeptLargeBlockBytes();
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/LargeBlocks.h"
 #include "core/Paths.h"
 #include "core/RegularFile.h"
 #include "imaging/BitmapImage.h"
@@ -95,11 +96,13 @@ class Ahead {
     std::vector<DecodedAhead> dropped;
     Entry taken;
     bool found = false;
+    bool seriesEnded = false;
     {
       std::unique_lock<std::mutex> lock(m_mutex);
       const Millis now = Now();
       if (!numbered || !m_inSeries || !asked.SameSeries(m_series)) {
         DropAll(&dropped);
+        seriesEnded = m_inSeries;
         m_inSeries = numbered;
         m_series = asked;
       }
@@ -126,6 +129,8 @@ class Ahead {
       if (numbered && !m_stopping) Schedule(asked, now);
     }
     for (DecodedAhead& gone : dropped) Release(&gone);
+    // The blocks kept for the next picture of the series are of no more use.
+    if (seriesEnded) GiveBackKeptMemory();
     if (!found) return false;
     // The file as it is now: a picture decoded from what it was before is of no use.
     FileStamp now;

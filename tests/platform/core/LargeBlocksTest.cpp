@@ -97,4 +97,15 @@ TEST(LargeBlocksTest, AListGoingGivesBackWhatIsKept) {
   FreeLargeBlock(fresh.memory, size);
 }
 
+TEST(LargeBlocksTest, WhatIsKeptCanBeGivenBack) {
+  const size_t size = LargeSize(7);
+  FreeLargeBlock(AllocateLargeBlock(size).memory, size);
+  ASSERT_GT(platform::KeptLargeBlockBytes(), 0u);
+  platform::GiveBackKeptMemory();
+  EXPECT_EQ(0u, platform::KeptLargeBlockBytes());
+  const LargeBlock fresh = AllocateLargeBlock(size);
+  EXPECT_TRUE(fresh.zeroed);
+  FreeLargeBlock(fresh.memory, size);
+}
+
 }  // namespace

@@ -121,7 +121,7 @@ TEST(Paths, AFoldersNamesAreReadOnceWhileItIsUnchanged) {
   Settle(folder.Path() / "Anna");
   const uint64_t before = platform::CaseLookupFolderReads();
   for (int i = 1; i <= 50; ++i) {
-    const std::string name = "B" + std::to_string(100000 + i) + ".wav";
+    const std::string name = std::string("B").append(std::to_string(100000 + i)).append(".wav");
     EXPECT_EQ(MapPath(folder.DevicePath("Anna\\" + name)), (folder.Path() / "Anna" / name).string());
   }
   EXPECT_EQ(MapPath(folder.DevicePath("Anna\\klart.jpg")), (folder.Path() / "Anna/Klart.JPG").string());

@@ -44,7 +44,7 @@ class DecodeAheadTest : public ::testing::Test {
 
   static std::string Name(int number) {
     std::string digits = std::to_string(number);
-    return "B" + std::string(5 - digits.size(), '0') + digits + ".jpg";
+    return std::string("B").append(5 - digits.size(), '0').append(digits).append(".jpg");
   }
   void WriteSeries(int count, int side = kSide) {
     for (int i = 1; i <= count; ++i) m_folder.Write(Name(i), FlatJpeg(side, side, ColourOf(i)));
