@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -139,6 +140,7 @@ class Ahead {
       return false;
     }
     *decoded = std::move(taken.decoded);
+    ++m_handedOut;
     return true;
   }
 
@@ -295,6 +297,10 @@ class Ahead {
   bool m_inSeries = false;
   Numbered m_series;  // of the last picture asked for
   uint64_t m_heldBytes = 0;
+  std::atomic<uint64_t> m_handedOut{0};
+
+ public:
+  uint64_t HandedOut() const { return m_handedOut.load(); }
 };
 
 // Never destroyed: workers that wait for work when the process ends hold nothing.
@@ -316,5 +322,7 @@ void WaitForDecodesAhead() { TheAhead().WaitUntilIdle(); }
 int PicturesDecodedAhead() { return TheAhead().Held(); }
 
 int DecodersAhead() { return Decoders(); }
+
+uint64_t PicturesHandedOut() { return TheAhead().HandedOut(); }
 
 }  // namespace platform

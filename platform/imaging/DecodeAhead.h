@@ -55,5 +55,7 @@ int DecodersAhead();
 void WaitForDecodesAhead();
 // How many pictures decoded ahead are held, not yet asked for.
 int PicturesDecodedAhead();
+// How many pictures decoded ahead have been handed out since the process started.
+uint64_t PicturesHandedOut();
 
 }  // namespace platform

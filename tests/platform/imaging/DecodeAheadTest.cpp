@@ -105,6 +105,7 @@ class DecodeAheadTest : public ::testing::Test {
 TEST_F(DecodeAheadTest, TheNextPicturesAreDecodedAheadAndComeOutAsTheirFiles) {
   constexpr int kCount = 12;
   WriteSeries(kCount);
+  const uint64_t before = platform::PicturesHandedOut();
   for (int i = 1; i <= kCount; ++i) {
     ExpectPicture(Name(i), ColourOf(i));
     platform::WaitForDecodesAhead();
@@ -112,6 +113,8 @@ TEST_F(DecodeAheadTest, TheNextPicturesAreDecodedAheadAndComeOutAsTheirFiles) {
     EXPECT_EQ(std::min(platform::DecodersAhead(), kCount - i), platform::PicturesDecodedAhead())
         << "after " << Name(i);
   }
+  EXPECT_EQ(static_cast<uint64_t>(kCount - 1), platform::PicturesHandedOut() - before)
+      << "every picture after the first from its decode ahead";
 }
 
 TEST_F(DecodeAheadTest, AWrongGuessIsLetGoAndTheAskedPictureComesOutRight) {
@@ -156,7 +159,9 @@ TEST_F(DecodeAheadTest, AFileChangedAfterItsDecodeAheadIsDecodedAgain) {
       std::filesystem::last_write_time(
           changed, std::filesystem::last_write_time(changed) + std::chrono::seconds(1));
     }
+    const uint64_t before = platform::PicturesHandedOut();
     ExpectPicture(Name(2), 0x000000, c.side);
+    EXPECT_EQ(before, platform::PicturesHandedOut());
     platform::StopDecodingAhead();
   }
 }
