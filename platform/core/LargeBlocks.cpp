@@ -44,6 +44,9 @@ void AdviseHugePages(void* start, size_t size) {
 struct HeapPolicy {
   HeapPolicy() {
     mallopt(M_MMAP_MAX, 0);
+    // One heap for every thread: pictures read on other threads are freed on the GUI thread,
+    // and a heap of their own would keep what they freed resident.
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptHeapBytes));
     if (!kHeapIsTheRuntimes) return;
     // The heap grows by a reserve (touching none of it) marked for huge pages and keeps it as

@@ -14,10 +14,11 @@
 // starts (every program that links this file): glibc would map each block over 32 MiB afresh
 // and give freed heap memory back to the system at once, so that a heap buffer as large as a
 // picture, allocated and freed for each picture, would fault all its pages in every time.
-// Instead the heap never maps blocks of its own and keeps up to kKeptHeapBytes of freed
-// memory at its top; and its first kHeapReserveBytes are marked for huge pages, so that even
-// the first picture-sized buffer of the process costs a few huge-page faults rather than
-// thousands of 4 KiB ones.
+// Instead the heap never maps blocks of its own, is one for all threads (what a decoding
+// thread frees stays in no heap of its own) and keeps up to kKeptHeapBytes of freed memory at
+// its top; and its first kHeapReserveBytes are marked for huge pages, so that even the first
+// picture-sized buffer of the process costs a few huge-page faults rather than thousands of
+// 4 KiB ones.
 #include <cstddef>
 #include <cstdint>
 
