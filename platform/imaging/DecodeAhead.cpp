@@ -130,7 +130,9 @@ class Ahead {
       if (numbered && !m_stopping) Schedule(asked, now);
     }
     for (DecodedAhead& gone : dropped) Release(&gone);
-    // The blocks kept for the next picture of the series are of no more use.
+    // A series followed by a picture of none (a list's done picture): the decoders have
+    // nothing more to do, and the blocks kept for the series' next picture are of no use.
+    if (seriesEnded && !numbered) Stop();
     if (seriesEnded) GiveBackKeptMemory();
     if (!found) return false;
     // The file as it is now: a picture decoded from what it was before is of no use.

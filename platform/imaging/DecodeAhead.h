@@ -14,7 +14,8 @@
 // of no series or of another one is asked for), at the first ask kUnaskedMs or more after
 // the ask that started it, when a picture after it is asked for, or when decoding ahead stops
 // (COM's last use on a thread, and the memory status, which must not count it as in use).
-// When a series ends, the memory that the layer keeps for the next picture goes back too.
+// When a series ends, the memory that the layer keeps for the next picture goes back too, and
+// when a picture of no series follows it, the decoding threads end until the next series.
 #include <cstdint>
 #include <string>
 
