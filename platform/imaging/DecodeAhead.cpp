@@ -174,6 +174,11 @@ class Ahead {
     });
   }
 
+  uint64_t HeldBytes() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heldBytes;
+  }
+
   int Held() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) {
@@ -324,6 +329,8 @@ void WaitForDecodesAhead() { TheAhead().WaitUntilIdle(); }
 int PicturesDecodedAhead() { return TheAhead().Held(); }
 
 int DecodersAhead() { return Decoders(); }
+
+uint64_t BytesDecodedAhead() { return TheAhead().HeldBytes(); }
 
 uint64_t PicturesHandedOut() { return TheAhead().HandedOut(); }
 

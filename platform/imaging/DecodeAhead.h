@@ -13,7 +13,7 @@
 // decode always fits. A decode ahead that nobody asks for goes when the series ends (a file
 // of no series or of another one is asked for), at the first ask kUnaskedMs or more after
 // the ask that started it, when a picture after it is asked for, or when decoding ahead stops
-// (COM's last use on a thread, and the memory status, which must not count it as in use).
+// (COM's last use on a thread). The memory status does not count them as in use.
 // When a series ends, the memory that the layer keeps for the next picture goes back too, and
 // when a picture of no series follows it, the decoding threads end until the next series.
 #include <cstdint>
@@ -54,6 +54,8 @@ void StopDecodingAhead();
 int DecodersAhead();
 // Waits until no decode ahead is waiting or running.
 void WaitForDecodesAhead();
+// The bytes that decodes ahead, done or running, hold from the account of PictureMemory.h.
+uint64_t BytesDecodedAhead();
 // How many pictures decoded ahead are held, not yet asked for.
 int PicturesDecodedAhead();
 // How many pictures decoded ahead have been handed out since the process started.

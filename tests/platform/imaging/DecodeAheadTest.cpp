@@ -2,6 +2,7 @@
 // whatever was decoded ahead, and nothing decoded ahead outlives its use.
 #include <gtest/gtest.h>
 #include <imaging.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstring>
@@ -172,6 +173,19 @@ TEST_F(DecodeAheadTest, AFileGoneAfterItsDecodeAheadIsNotThere) {
   platform::WaitForDecodesAhead();
   std::filesystem::remove(m_folder.Path() / Name(2));
   EXPECT_FALSE(Load(Name(2)).ok);
+}
+
+TEST_F(DecodeAheadTest, TheMemoryStatusDoesNotCountDecodesAhead) {
+  // The program holds no picture: whatever is decoded ahead, all of the bound is left.
+  WriteSeries(4);
+  ExpectPicture(Name(1), ColourOf(1));
+  platform::WaitForDecodesAhead();
+  ASSERT_GT(platform::PictureMemoryHeld(), 0u);
+  MEMORYSTATUS memory{};
+  memory.dwLength = sizeof(memory);
+  GlobalMemoryStatus(&memory);
+  EXPECT_EQ(memory.dwTotalPhys, memory.dwAvailPhys);
+  EXPECT_GE(platform::PicturesDecodedAhead(), 1) << "the status lets them be";
 }
 
 TEST_F(DecodeAheadTest, StoppingWhileDecodesRunWaitsForThemAndKeepsNothing) {
