@@ -87,6 +87,11 @@ bool ReadNames(const std::string& folder, FolderNames* names) {
   return true;
 }
 
+std::string Match(const FolderNames& names, const std::u16string& folded) {
+  const auto match = names.byFolded.find(folded);
+  return match == names.byFolded.end() ? "" : match->second;
+}
+
 // The entry of folder whose name matches name without regard to case, or "" for none. A
 // folder's names are read once and kept while the folder stays unchanged, so that looking up
 // the optional files of many pictures reads the folder once.
@@ -106,8 +111,7 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
     timespec readAt{};
     clock_gettime(CLOCK_REALTIME, &readAt);
     if (!ReadNames(folder, &names)) return "";
-    const auto match = names.byFolded.find(wanted);
-    const std::string answer = match == names.byFolded.end() ? "" : match->second;
+    const std::string answer = Match(names, wanted);
     if (found != kept.folders.end()) kept.folders.erase(found);
     if (Settled(info, readAt) && names.byFolded.size() <= kMaxKeptNamesPerFolder) {
       if (kept.folders.size() >= kKeptFolderCount) {
@@ -122,8 +126,7 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
     return answer;
   }
   found->second.lastUse = ++kept.uses;
-  const auto match = found->second.byFolded.find(wanted);
-  return match == found->second.byFolded.end() ? "" : match->second;
+  return Match(found->second, wanted);
 }
 
 }  // namespace

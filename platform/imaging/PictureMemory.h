@@ -1,10 +1,13 @@
 #pragma once
 // The account of what decoded pictures hold in memory, against the bound of PictureLimits.h.
 // Every decoded bitmap holds its pixels from the account while it lives; whatever decodes a
-// picture, on any thread, takes from it first and gives back when the pixels are freed, so
-// that pictures held together never exceed the bound. The program learns the bound and what
-// is left of it through GlobalMemoryStatus (dwTotalPhys and dwAvailPhys), and keeps the
-// pictures of a list within what is left.
+// picture, on any thread (a worker that decodes the next pictures of a series ahead as much
+// as the GUI thread), takes from it first, gives back when the pixels are freed, and does not
+// decode when it is refused. The program reads the bound and what decoded pictures leave of
+// it through GlobalMemoryStatus (dwTotalPhys, dwAvailPhys), before each picture of a numbered
+// series, and keeps its own copies of a list's pictures within what is left, less room for
+// one more picture of the largest size and for the done picture: so bitmaps held ahead while
+// a list is built shorten the list rather than add to it.
 #include <cstdint>
 
 namespace platform {

@@ -10,7 +10,6 @@ const int kDefaultFontHeight = 82;
 // Selection and highlighting work on the first four items only.
 const int kSelectableItems = 4;
 const COLORREF kUnhighlightedFrameColour = 0xFF0000;
-const ULONGLONG kNoMemoryBound = ~0ull;
 const ULONGLONG kBytesPerPixel = 4;
 
 }  // namespace
@@ -21,7 +20,7 @@ CKwImageList::CKwImageList(CKwSurface* display)
       m_nFrameWidth(kDefaultFrameWidth),
       m_bFrame(false),
       m_nFontHeight(kDefaultFontHeight),
-      m_nMemoryBound(kNoMemoryBound) {}
+      m_nMemoryReserve(0) {}
 
 CKwImageList::~CKwImageList() {
   for (INT_PTR i = 0; i < m_items.GetSize(); i++) delete m_items[i];
@@ -37,7 +36,7 @@ void CKwImageList::SetFrameWidth(int width) { m_nFrameWidth = width; }
 
 void CKwImageList::SetFontHeight(int height) { m_nFontHeight = height; }
 
-void CKwImageList::SetMemoryBound(ULONGLONG bytes) { m_nMemoryBound = bytes; }
+void CKwImageList::SetMemoryReserve(ULONGLONG bytes) { m_nMemoryReserve = bytes; }
 
 CPoint CKwImageList::Place(CPoint pos, CSize size, bool centre) {
   if (centre) pos -= CSize(size.cx / 2, size.cy / 2);
@@ -82,12 +81,17 @@ int CKwImageList::AddNumberedPictures(CString prefix, CPoint pos, CSize size) {
   // From the first picture that might not fit on, the series is only counted.
   int leftOut = 0;
   CString firstLeftOut;
+  MEMORYSTATUS memory;
   for (int n = 1;; n++) {
     const CString name = prefix + FormatInt5(n) + _T(".jpg");
     CFile file;
     if (!file.Open(name, CFile::modeRead, NULL)) break;
     file.Close();
-    if (leftOut == 0 && held + kMaxPictureBytes > m_nMemoryBound) firstLeftOut = name;
+    if (leftOut == 0) {
+      memory.dwLength = sizeof(memory);
+      GlobalMemoryStatus(&memory);
+      if (held + kMaxPictureBytes + m_nMemoryReserve > memory.dwAvailPhys) firstLeftOut = name;
+    }
     if (!firstLeftOut.IsEmpty()) {
       leftOut++;
     } else if (AddPicture(name, pos, size, false)) {
@@ -98,9 +102,10 @@ int CKwImageList::AddNumberedPictures(CString prefix, CPoint pos, CSize size) {
   }
   if (leftOut > 0) {
     TRACE(_T("KwImageList: %d pictures from %s on left out: the %d before them hold %llu ")
-              _T("bytes of the %llu the list may hold, and the next could take %llu\n"),
-          leftOut, static_cast<LPCTSTR>(firstLeftOut), count, held, m_nMemoryBound,
-          kMaxPictureBytes);
+              _T("bytes of the %lu the device has for pictures, keeping %llu for the next ")
+              _T("picture and %llu for what is loaded after them\n"),
+          leftOut, static_cast<LPCTSTR>(firstLeftOut), count, held,
+          static_cast<unsigned long>(memory.dwAvailPhys), kMaxPictureBytes, m_nMemoryReserve);
   }
   return count;
 }

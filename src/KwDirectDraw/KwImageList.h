@@ -31,15 +31,15 @@ class CKwImageList {
   // it can be drawn on. Always true: a box whose surface failed keeps its index all the same.
   bool AddBox(CPoint pos, CSize size, COLORREF fill, bool centre);
   // Adds prefix00001.jpg, prefix00002.jpg, ... up to the first number whose file cannot be
-  // opened, skipping files that open but do not load; returns how many it added. Within a
-  // memory bound, the pictures from the first that might not fit on are left out, with one
-  // trace line that says how many and why.
+  // opened, skipping files that open but do not load; returns how many it added. Each
+  // picture is held at 4 bytes a pixel of its own size: the next picture is added only while
+  // the memory the device has left for pictures (GlobalMemoryStatus, read before each one)
+  // holds what those before it hold, room for one of kMaxPictureBytes and the reserve.
+  // From the first picture that might not fit on, the rest of the series is left out, with
+  // one trace line that says how many and why.
   int AddNumberedPictures(CString prefix, CPoint pos, CSize size);
-  // Bounds what the pictures that AddNumberedPictures adds later may hold in memory, at 4
-  // bytes a pixel of each picture's own size: the next picture is added only while what
-  // those before it hold leaves room within bytes for one of kMaxPictureBytes. Without a
-  // bound a series is added whole.
-  void SetMemoryBound(ULONGLONG bytes);
+  // Memory that AddNumberedPictures leaves free for what is loaded after the series.
+  void SetMemoryReserve(ULONGLONG bytes);
   // The most that one picture holds: the imaging component decodes a picture to at most 16
   // megapixels of 4 bytes.
   static const ULONGLONG kMaxPictureBytes = 64ull * 1024 * 1024;
@@ -79,8 +79,8 @@ class CKwImageList {
   bool m_bFrame;
   // Caption font height given to every item built later.
   int m_nFontHeight;
-  // What the pictures of a numbered series may hold in memory (SetMemoryBound).
-  ULONGLONG m_nMemoryBound;
+  // Memory left free by a numbered series (SetMemoryReserve).
+  ULONGLONG m_nMemoryReserve;
 
  private:
   // pos less half of size (each half truncated toward zero) when centre is true.

@@ -35,16 +35,11 @@ CKwCheckListModule::CKwCheckListModule(CWnd* parent, CKwScreenSurface* display, 
 
   const int width = CKwDeWindows::GetScreenWidth();
   const int height = CKwDeWindows::GetScreenHeight();
-  // The steps stay within the memory the device has for pictures, keeping room for the done
-  // picture, which is loaded after them: a list of large photographs must never cost the
-  // person the way on.
-  MEMORYSTATUS memory;
-  memory.dwLength = sizeof(memory);
-  GlobalMemoryStatus(&memory);
-  const ULONGLONG forPictures = memory.dwAvailPhys;
-  const ULONGLONG forDone = mode == ModeTap ? CKwImageList::kMaxPictureBytes : 0;
-  m_pSteps->SetMemoryBound(forPictures > forDone ? forPictures - forDone : 0);
   if (mode == ModeTap) {
+    // The steps stay within the memory the device has for pictures and leave room for the
+    // done picture, which is loaded after them: a list of large photographs must never cost
+    // the person the way on.
+    m_pSteps->SetMemoryReserve(CKwImageList::kMaxPictureBytes);
     const int stepHeight = 2 * height / 3;
     m_nStepCount = m_pSteps->AddNumberedPictures(m_strFolder + _T("B"), CPoint(0, 0),
                                                  CSize(width, stepHeight));

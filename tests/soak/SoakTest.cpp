@@ -1,7 +1,11 @@
 // A kiosk runs for days: the real executable goes a thousand times from the start menu through
 // a user's whole check list to the green screen and back, then stays idle for a day, and must
 // give back all it took each time.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "e2e/E2eChecks.h"
 #include "soak/LiveCounts.h"
@@ -19,6 +23,12 @@ void WriteFixture(const e2e::AppFolder& folder) {
   folder.ClickSound();
   const testing_support::Picture done{0xFFFFFF, "Klart!"};
   folder.Activity("Anna", {{0x40A040, "Ett"}, {0x4060C0, ""}}, &done);
+  // Filled long ago, as a kiosk's folder is: the names of a folder changed just now are read
+  // again at each lookup until it has settled, and kept from then on, which would show as the
+  // heap growing once in the middle of the run.
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const std::filesystem::path& path : {folder.Path(), folder.Path() / "UserData" / "Anna"})
+    EXPECT_EQ(0, utimensat(AT_FDCWD, path.c_str(), past, 0)) << path;
 }
 
 // One cycle: the user's box, a tap on the first step (its sound again), the done picture of

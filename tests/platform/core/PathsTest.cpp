@@ -116,12 +116,19 @@ void Settle(const std::filesystem::path& folder) {
 
 TEST(Paths, AFoldersNamesAreReadOnceWhileItIsUnchanged) {
   TempFolder folder;
-  for (int i = 1; i <= 50; ++i) folder.Write("Anna/B" + std::to_string(100000 + i) + ".jpg", "x");
+  // Names built up by appending: GCC 12 at -O3 warns wrongly on a chain of + over them.
+  const auto stem = [](int i) {
+    std::string name = "B";
+    name += std::to_string(100000 + i);
+    return name;
+  };
+  for (int i = 1; i <= 50; ++i) folder.Write("Anna/" + stem(i) + ".jpg", "x");
   folder.Write("Anna/Klart.JPG", "x");
   Settle(folder.Path() / "Anna");
   const uint64_t before = platform::CaseLookupFolderReads();
   for (int i = 1; i <= 50; ++i) {
-    const std::string name = std::string("B").append(std::to_string(100000 + i)).append(".wav");
+    std::string name = stem(i);
+    name += ".wav";
     EXPECT_EQ(MapPath(folder.DevicePath("Anna\\" + name)), (folder.Path() / "Anna" / name).string());
   }
   EXPECT_EQ(MapPath(folder.DevicePath("Anna\\klart.jpg")), (folder.Path() / "Anna/Klart.JPG").string());

@@ -438,15 +438,25 @@ TEST_F(KwCheckListModuleTest, StepsPastTheMemoryBoundAreLeftOutAndTheDonePicture
     Lines said;
     for (const std::string& line : traces.Lines())
       if (line.rfind("KwImageList: ", 0) == 0) said.push_back(line);
+    const uint64_t reserve = room - CKwImageList::kMaxPictureBytes;
     EXPECT_EQ(testing_support::Traced(
                   {"KwImageList: 20 pictures from " + platform::Utf16ToUtf8(Folder().Str()) +
                    "B00021.jpg on left out: the 20 before them hold 96000 bytes of the " +
-                   std::to_string(CKwImageList::kMaxPictureBytes + kKept * kStepBytes - 1) +
-                   " the list may hold, and the next could take 67108864\n"}),
+                   std::to_string(room + kKept * kStepBytes - 1) +
+                   " the device has for pictures, keeping 67108864 for the next picture and " +
+                   std::to_string(reserve) + " for what is loaded after them\n"}),
               said);
   }
   // The way on: every step kept, then the green screen.
   const PictureMemoryBound bound(2 * CKwImageList::kMaxPictureBytes + kKept * kStepBytes - 1);
+  {
+    // Pictures decoded elsewhere meanwhile (five steps' worth) hold from the same memory.
+    ASSERT_TRUE(platform::TakePictureMemory(5 * kStepBytes));
+    auto fewer = Make();
+    platform::GivePictureMemory(5 * kStepBytes);
+    EXPECT_EQ(kKept - 5, fewer->m_nStepCount);
+    EXPECT_EQ(1, fewer->m_pDone->GetCount());
+  }
   auto list = Make();
   for (int step = 1; step <= kKept; ++step) EXPECT_TRUE(list->OnTap(0, kOnDone));
   EXPECT_EQ(CKwCheckListModule::StateFinished, list->m_nState);
