@@ -116,6 +116,7 @@ class Ahead {
       const auto entry = Find(path);
       if (entry != m_entries.end() && entry->state == Entry::State::kDone) {
         m_heldBytes -= entry->bytes;
+        m_doneBytes -= entry->bytes;
         taken = std::move(*entry);
         found = true;
         m_entries.erase(entry);
@@ -174,9 +175,9 @@ class Ahead {
     });
   }
 
-  uint64_t HeldBytes() {
+  uint64_t DoneBytes() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_heldBytes;
+    return m_doneBytes;
   }
 
   int Held() {
@@ -200,6 +201,7 @@ class Ahead {
       return std::next(entry);
     }
     m_heldBytes -= entry->bytes;
+    m_doneBytes -= entry->bytes;
     dropped->push_back(std::move(entry->decoded));
     return m_entries.erase(entry);
   }
@@ -258,6 +260,7 @@ class Ahead {
         waiting->stamp = made.stamp;
         waiting->decoded = std::move(made.decoded);
         waiting->bytes = made.bytes;
+        m_doneBytes += made.bytes;
       }
       m_changed.notify_all();
     }
@@ -303,7 +306,10 @@ class Ahead {
   bool m_stopping = false;
   bool m_inSeries = false;
   Numbered m_series;  // of the last picture asked for
-  uint64_t m_heldBytes = 0;
+  uint64_t m_heldBytes = 0;  // of the decodes ahead, done or running: their bound
+  // Of the decodes ahead that are done, whose bitmaps hold their pixels from the account; a
+  // running one may not hold them yet, so it is never counted as given back.
+  uint64_t m_doneBytes = 0;
   std::atomic<uint64_t> m_handedOut{0};
 
  public:
@@ -330,7 +336,7 @@ int PicturesDecodedAhead() { return TheAhead().Held(); }
 
 int DecodersAhead() { return Decoders(); }
 
-uint64_t BytesDecodedAhead() { return TheAhead().HeldBytes(); }
+uint64_t BytesDecodedAhead() { return TheAhead().DoneBytes(); }
 
 uint64_t PicturesHandedOut() { return TheAhead().HandedOut(); }
 

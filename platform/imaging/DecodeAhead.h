@@ -54,7 +54,7 @@ void StopDecodingAhead();
 int DecodersAhead();
 // Waits until no decode ahead is waiting or running.
 void WaitForDecodesAhead();
-// The bytes that decodes ahead, done or running, hold from the account of PictureMemory.h.
+// The bytes that decodes ahead which are done hold from the account of PictureMemory.h.
 uint64_t BytesDecodedAhead();
 // How many pictures decoded ahead are held, not yet asked for.
 int PicturesDecodedAhead();
