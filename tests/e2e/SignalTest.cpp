@@ -75,25 +75,14 @@ class PendingSignalRun {
   PendingSignalRun(const PendingSignalRun&) = delete;
   PendingSignalRun& operator=(const PendingSignalRun&) = delete;
 
-  // The exit code once the program has ended (-1: ended by a signal); one that does not end
-  // within the patience of the tests is a failure, and is killed.
+  // The exit code once the program has ended, as AppRun::Wait gives it.
   int Wait() {
     const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
     EXPECT_GE(pidFd, 0);
-    pollfd entry{pidFd, POLLIN, 0};
-    int ready;
-    do {
-      ready = poll(&entry, 1, kPatienceMs);
-    } while (ready < 0 && errno == EINTR);
+    const int code = WaitForExit(m_pid, pidFd);
     close(pidFd);
-    if (ready <= 0) {
-      ADD_FAILURE() << "the program does not end";
-      kill(m_pid, SIGKILL);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(m_pid, &status, 0), m_pid);
     m_pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code;
   }
   std::string Output() const { return ReadFile(m_files.Path() / "errors.txt"); }
   std::string Trace() const { return ReadFile(m_files.Path() / "trace.txt"); }

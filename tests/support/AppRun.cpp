@@ -165,21 +165,26 @@ void AppRun::Terminate() {
   if (m_pid > 0) kill(m_pid, SIGTERM);
 }
 
-int AppRun::Wait() {
-  if (m_pid <= 0) return -2;
-  pollfd entry{m_pidFd, POLLIN, 0};
+int WaitForExit(pid_t pid, int pidFd) {
+  pollfd entry{pidFd, POLLIN, 0};
   int ready;
   do {
     ready = poll(&entry, 1, kPatienceMs);
   } while (ready < 0 && errno == EINTR);
   if (ready <= 0) {
     ADD_FAILURE() << "the program does not end";
-    kill(m_pid, SIGKILL);
+    kill(pid, SIGKILL);
   }
   int status = 0;
-  EXPECT_EQ(waitpid(m_pid, &status, 0), m_pid);
-  m_pid = -1;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int AppRun::Wait() {
+  if (m_pid <= 0) return -2;
+  const int code = WaitForExit(m_pid, m_pidFd);
+  m_pid = -1;
+  return code;
 }
 
 std::vector<std::string> AppRun::Trace() const {

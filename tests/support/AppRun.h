@@ -72,6 +72,10 @@ struct RunOptions {
   std::map<std::string, std::string> environment;
 };
 
+// The exit code of the child pid, whose pidfd is given, once it has ended (-1: ended by a
+// signal). One that does not end within the patience of the tests is a failure, and is killed.
+int WaitForExit(pid_t pid, int pidFd);
+
 // One start of the program in its folder with a script. The run's files lie in a folder of
 // its own: the script, the trace, the sound log and the screenshots.
 class AppRun {
