@@ -56,6 +56,8 @@ LockedManager::~LockedManager() {
 ManagerState* LockedManager::State() const { return m_manager.m_state.get(); }
 
 void LockedManager::Take() {
+  // The lock is not taken again by its holder: that would hang here, said first.
+  MayWaitOrCallOut("the window manager's lock is not taken twice by one thread");
   m_lock.lock();
   EnterNoWaitLock();
 }
