@@ -135,7 +135,8 @@ struct HotKey {
 };
 
 // Notifications gathered under the lock. Those for the calling thread's own windows are sent
-// by Send once the lock is released; those for other threads are already queued.
+// by Send once the lock is let go (a LockedManager's when it ends); those for other threads
+// are already queued.
 class Outbox {
  public:
   void Add(const MSG& msg) { m_sends.push_back(msg); }
@@ -317,7 +318,8 @@ HWND MakeWindow(CREATESTRUCTW create, ShellPart shellPart);
 // Class names and titles compare without regard to letter case.
 std::u16string FoldedName(const char16_t* name);
 
-// Sends the message to the window's procedure on the calling thread (the window's own).
+// Sends the message to the window's procedure on the calling thread (the window's own). Not
+// under the manager's lock: there a debug build refuses it with a failed assertion.
 LRESULT CallWindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The shell's windows are made by the first thread that makes a window (the GUI thread).
