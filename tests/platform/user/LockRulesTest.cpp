@@ -6,30 +6,40 @@
 #include <string>
 
 #include "core/Clock.h"
-#include "platform/user/Recorder.h"
 #include "support/TraceCapture.h"
 #include "support/WindowTest.h"
 #include "user/WindowManager.h"
 
 namespace {
 
-using namespace user_tests;
+constexpr UINT kProbe = WM_USER + 7;
 
 class LockRules : public testing_support::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
     if (!testing_support::kTracesOn) GTEST_SKIP() << "the rules are checked in debug builds";
-    m_window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = CountingProc;
+    windowClass.lpszClassName = u"LockRulesProbe";
+    RegisterClassW(&windowClass);
+    m_window = CreateWindowExW(0, u"LockRulesProbe", u"W", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                               NULL, NULL, NULL, NULL);
     ASSERT_TRUE(m_window);
-    platform::RunUntilIdle();
-    ClearReceived();
-    s_timerCalls = 0;
+    s_probes = s_texts = s_timerCalls = 0;
   }
 
+  // Counts the probes and the texts set; the rest as every window does.
+  static LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kProbe) ++s_probes;
+    if (message == WM_SETTEXT) ++s_texts;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
   static void CALLBACK CountTimer(HWND, UINT, UINT_PTR, DWORD) { ++s_timerCalls; }
 
   HWND m_window = NULL;
+  static inline int s_probes = 0;
+  static inline int s_texts = 0;
   static inline int s_timerCalls = 0;
 };
 
@@ -43,14 +53,13 @@ struct ForbiddenCall {
 TEST_F(LockRules, UnderTheLockNoProcedureIsCalledAndAWaitIsReported) {
   const UINT_PTR timer = SetTimer(NULL, 0, 1000, &LockRules::CountTimer);
   ASSERT_NE(timer, 0u);
-  static constexpr UINT kProbe = WM_USER + 7;
   const ForbiddenCall calls[] = {
       {"a window procedure",
        [](HWND window) { platform::CallWindowProcOf(window, kProbe, 0, 0); },
-       [](HWND window) { return !ReceivedBy(window, {kProbe}).empty(); }},
+       [](HWND) { return s_probes > 0; }},
       {"a procedure called by its address",
-       [](HWND window) { CallWindowProcW(RecordingProc, window, kProbe, 0, 0); },
-       [](HWND window) { return !ReceivedBy(window, {kProbe}).empty(); }},
+       [](HWND window) { CallWindowProcW(&LockRules::CountingProc, window, kProbe, 0, 0); },
+       [](HWND) { return s_probes > 0; }},
       {"a timer procedure",
        [timer](HWND) {
          const MSG msg{NULL, WM_TIMER, timer, reinterpret_cast<LPARAM>(&LockRules::CountTimer), 0,
@@ -77,8 +86,7 @@ TEST_F(LockRules, UnderTheLockNoProcedureIsCalledAndAWaitIsReported) {
   };
   for (const ForbiddenCall& forbidden : calls) {
     SCOPED_TRACE(forbidden.name);
-    ClearReceived();
-    s_timerCalls = 0;
+    s_probes = s_timerCalls = 0;
     testing_support::TraceCapture trace;
     {
       platform::LockedManager manager = platform::Manager().Lock();
@@ -108,9 +116,9 @@ TEST_F(LockRules, WhatRunsWithTheLockLetGoAndTheGatheredNotificationsFollowTheRu
     // Sent once the lock is let go: the procedure may use the manager then (WM_SETTEXT sets
     // the window's text).
     manager.Sends().Add(MSG{m_window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Sent"), 0, {}});
-    EXPECT_TRUE(ReceivedBy(m_window, {WM_SETTEXT}).empty()) << "not while the lock is held";
+    EXPECT_EQ(s_texts, 0) << "not while the lock is held";
   }
-  EXPECT_EQ(ReceivedBy(m_window, {WM_SETTEXT}).size(), 1u);
+  EXPECT_EQ(s_texts, 1);
   char16_t text[8] = {};
   GetWindowTextW(m_window, text, 8);
   EXPECT_EQ(std::u16string(text), u"Sent");
