@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 
 #include "core/Modules.h"
 #include "core/Paths.h"
@@ -149,6 +150,10 @@ TEST(Paths, AFoldersNamesAreReadOnceWhileItIsUnchanged) {
 TEST(Paths, AFolderChangedJustNowIsReadAgainUntilItHasSettled) {
   TempFolder folder;
   folder.Write("Anna/Klart.JPG", "x");
+  // Its change an hour from now: however slow the machine, the folder has not settled when
+  // it is read.
+  const timespec soon[2] = {{time(nullptr) + 3600, 0}, {time(nullptr) + 3600, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, (folder.Path() / "Anna").c_str(), soon, 0));
   const uint64_t before = platform::CaseLookupFolderReads();
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(MapPath(folder.DevicePath("Anna\\klart.jpg")), (folder.Path() / "Anna/Klart.JPG").string());
