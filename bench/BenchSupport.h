@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmark programs share: the harness, the fixtures, a headless screen with a
 // frame and its full-screen view and the program's screen surface on it, as the program has
-// them before it draws, and the cases that compare a measured operation with its anchor.
+// them before it draws, and the first runs of an operation in a fresh process.
 #include <afxwin.h>
 #include <aygshell.h>
 #include <benchmark/benchmark.h>
@@ -91,20 +91,15 @@ class Stage {
 // Makes, on a stage set up in the case's own process, the operation a case times.
 using MakeOperation = std::function<std::function<void()>(Stage&)>;
 
-// Two cases of one operation: name, its steady state, and "first " + name, the first run in a
-// fresh process (firstRepeats processes a round).
-inline void AddCases(std::vector<Case>* cases, const std::string& name, MakeOperation make,
-                     const Steady& steady = Steady{}, int firstRepeats = 3) {
-  cases->push_back({name, [make, steady] {
-                      Stage stage;
-                      return TimeSteady(make(stage), steady);
-                    }});
-  cases->push_back({"first " + name,
-                    [make] {
-                      Stage stage;
-                      return TimeOnce(make(stage));
-                    },
-                    firstRepeats});
+// The case "first " + name: the first run of the operation in a fresh process.
+inline Case FirstCase(const std::string& name, MakeOperation make) {
+  return {"first " + name, [make] {
+            Stage stage;
+            return TimeOnce(make(stage));
+          }};
 }
+
+// How many pairs of fresh processes a first run takes: each costs a process start.
+constexpr PairCount kFreshPairs{11, 10, 41};
 
 }  // namespace bench

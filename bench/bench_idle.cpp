@@ -3,8 +3,8 @@
 // share of one core that a kiosk left on a step costs. Headless (the step reached by an input
 // script on the real clock) and in the SDL window on an X server of its own (Xvfb, the step
 // reached by a click through XTest), both measured over the same seconds; in percent of one
-// core, the goal 1%. The CPU time is counted in the kernel's ticks (10 ms: 0.017% of the
-// minute). One round unless VANDREL_BENCH_ROUNDS says otherwise, as a round takes a minute.
+// core, the goal 1%. Each pair is a window of kWindowSeconds, both programs measured over it;
+// the CPU time is counted in the kernel's ticks (10 ms: 0.2% of a window).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +22,11 @@
 
 namespace {
 
-constexpr int kIdleSeconds = 60;
+// A minute in windows at first, up to two while undecided.
+constexpr int kWindowSeconds = 5;
+constexpr bench::PairCount kWindows{12, 4, 24};
+constexpr const char* kHeadlessLine = "idle on a step, headless, percent of one core";
+constexpr const char* kWindowLine = "idle on a step, in the SDL window, percent of one core";
 constexpr int kScreenWidth = 480;
 constexpr int kScreenHeight = 640;
 // Anna's box, the first of the start menu's upper row.
@@ -117,34 +121,56 @@ void Stop(pid_t program) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("a program did not end cleanly");
 }
 
-bench::Values Idle() {
-  if (!testing_support::XServer::Installed()) Fail("Xvfb is not installed (scripts/deps has it)");
-  testing_support::XServer server(kScreenWidth, kScreenHeight);
-  if (!server.Running()) Fail(server.Failure().c_str());
-  const pid_t headless = StartHeadless();
-  const pid_t window = StartInWindow(server);
-  std::this_thread::sleep_for(kSettle);
-  const double headlessBefore = CpuSeconds(headless);
-  const double windowBefore = CpuSeconds(window);
-  const double started = bench::MonotonicSeconds();
-  std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
-  const double wall = bench::MonotonicSeconds() - started;
-  const double headlessPercent = 100 * (CpuSeconds(headless) - headlessBefore) / wall;
-  const double windowPercent = 100 * (CpuSeconds(window) - windowBefore) / wall;
-  Stop(headless);
-  Stop(window);
-  // "percent" is what the ratios divide by: the figures are percentages already.
-  return bench::Values{{"headless", headlessPercent}, {"window", windowPercent}, {"percent", 1.0}};
-}
+// Both programs on their step, each pair a window of their CPU time; they are stopped when
+// the comparison ends.
+class Idle {
+ public:
+  Idle() : m_server(kScreenWidth, kScreenHeight) {
+    if (!m_server.Running()) Fail(m_server.Failure().c_str());
+    m_headless = StartHeadless();
+    m_window = StartInWindow(m_server);
+    std::this_thread::sleep_for(kSettle);
+  }
+  ~Idle() {
+    Stop(m_headless);
+    Stop(m_window);
+  }
+  Idle(const Idle&) = delete;
+  Idle& operator=(const Idle&) = delete;
+
+  bench::Pair Window() {
+    const double headlessBefore = CpuSeconds(m_headless);
+    const double windowBefore = CpuSeconds(m_window);
+    const double started = bench::MonotonicSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(kWindowSeconds));
+    const double wall = bench::MonotonicSeconds() - started;
+    const double headlessPercent = 100 * (CpuSeconds(m_headless) - headlessBefore) / wall;
+    const double windowPercent = 100 * (CpuSeconds(m_window) - windowBefore) / wall;
+    // The figures are percentages already: a ratio to 1%.
+    bench::Pair pair;
+    pair.ratios = {{kHeadlessLine, headlessPercent}, {kWindowLine, windowPercent}};
+    pair.figures = {{"headless percent", headlessPercent}, {"window percent", windowPercent}};
+    return pair;
+  }
+
+ private:
+  testing_support::XServer m_server;
+  pid_t m_headless = -1;
+  pid_t m_window = -1;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("VANDREL_BENCH_ROUNDS", "1", 0);
-  return bench::Main(
-      argc, argv, [] {}, {{"idle on a step", Idle}},
-      {{"idle on a step, headless, percent of one core", "idle on a step", "idle on a step",
-        "headless", "percent", 1.0},
-       {"idle on a step, in the SDL window, percent of one core", "idle on a step",
-        "idle on a step", "window", "percent", 1.0}});
+  return bench::Main(argc, argv, [] {}, {},
+                     {{"idle on a step",
+                       {{kHeadlessLine, 1.0}, {kWindowLine, 1.0}},
+                       [] {
+                         if (!testing_support::XServer::Installed()) {
+                           Fail("Xvfb is not installed (scripts/deps has it)");
+                         }
+                         auto idle = std::make_shared<Idle>();
+                         return [idle](int) { return idle->Window(); };
+                       },
+                       kWindows}});
 }

@@ -3,7 +3,8 @@
 // libjpeg-turbo into a block of the kind the imaging component decodes into, copied whole
 // into a heap buffer and from there row by row into a block of the kind a surface holds, in
 // the constructor's order, with the same allocators. The ratio to the bare decode alone (file
-// read and decode) is shown beside it. Steady state, and the first load in a fresh process.
+// read and decode) is shown beside it. Each side in turn in one process; and the first load
+// in a fresh process against the anchor's, each side a fresh process.
 #include <cstdlib>
 #include <cstring>
 
@@ -73,43 +74,58 @@ void BareDecode(const std::filesystem::path& file, uint8_t* pixels) {
 std::vector<bench::Case> Cases() {
   std::vector<bench::Case> cases;
   for (const Size& size : kSizes) {
-    const std::string name = Name(size);
-    bench::AddCases(&cases, "load " + name, [size](bench::Stage&) {
+    cases.push_back(bench::FirstCase("load " + Name(size), [size](bench::Stage&) {
       const CString path(bench::DevicePath(File(size)).c_str());
       return [path] { Load(path); };
-    });
-    bench::AddCases(&cases, "anchor " + name, [size](bench::Stage&) {
+    }));
+    cases.push_back(bench::FirstCase("anchor " + Name(size), [size](bench::Stage&) {
       const std::filesystem::path file = File(size);
       return [file] { Anchor(file); };
-    });
-    cases.push_back({"decode " + name, [size] {
-                       bench::Stage stage;
-                       const std::filesystem::path file = File(size);
-                       const size_t bytes = 4 * static_cast<size_t>(size.width) * size.height;
-                       uint8_t* pixels = platform::AllocateLargeBlock(bytes).memory;
-                       bench::Values values = bench::TimeSteady([&] { BareDecode(file, pixels); });
-                       platform::FreeLargeBlock(pixels, bytes);
-                       return values;
-                     }});
+    }));
   }
   return cases;
 }
 
-std::vector<bench::Ratio> Ratios() {
-  std::vector<bench::Ratio> ratios;
+// The load against anchor, in turn on a stage of this process.
+std::function<std::function<bench::Pair(int)>()> Against(
+    const Size& size, const std::string& line,
+    std::function<std::function<void()>(const std::filesystem::path&)> anchor) {
+  return [=] {
+    auto stage = std::make_shared<bench::Stage>();
+    const CString path(bench::DevicePath(File(size)).c_str());
+    return bench::TimedPairs([stage, path] { Load(path); }, anchor(File(size)), line, "");
+  };
+}
+
+std::vector<bench::Comparison> Comparisons() {
+  std::vector<bench::Comparison> comparisons;
   for (const Size& size : kSizes) {
     const std::string name = Name(size);
-    ratios.push_back(
-        {"picture load " + name, "load " + name, "anchor " + name, "wall", "wall", 1.1});
-    ratios.push_back(
-        {"picture load " + name + " to the bare decode", "load " + name, "decode " + name});
+    const std::string line = "picture load " + name;
+    comparisons.push_back({line, {{line, 1.1}}, Against(size, line, [](const auto& file) {
+                             return [file] { Anchor(file); };
+                           })});
+    const std::string toDecode = line + " to the bare decode";
+    comparisons.push_back(
+        {toDecode, {{toDecode}}, Against(size, toDecode, [size](const auto& file) {
+           const size_t bytes = 4 * static_cast<size_t>(size.width) * size.height;
+           std::shared_ptr<uint8_t> pixels(platform::AllocateLargeBlock(bytes).memory,
+                                           [bytes](uint8_t* p) { platform::FreeLargeBlock(p, bytes); });
+           return [file, pixels] { BareDecode(file, pixels.get()); };
+         })});
   }
   for (const Size& size : kSizes) {
     const std::string name = Name(size);
-    ratios.push_back({"first picture load " + name + " in a fresh process", "first load " + name,
-                      "first anchor " + name});
+    const std::string line = "first picture load " + name + " in a fresh process";
+    comparisons.push_back({line,
+                           {{line, 1.3}},
+                           [name, line] {
+                             return bench::FreshPairs("first load " + name, "first anchor " + name,
+                                                      line);
+                           },
+                           bench::kFreshPairs});
   }
-  return ratios;
+  return comparisons;
 }
 
 }  // namespace
@@ -120,5 +136,5 @@ int main(int argc, char** argv) {
       [] {
         for (const Size& size : kSizes) File(size);
       },
-      Cases(), Ratios());
+      Cases(), Comparisons());
 }

@@ -4,8 +4,8 @@
 // every program of this kind pays. The headless device writes the time of each present
 // (VANDREL_PRESENT_TIMES); each run plays an empty input script, so that it ends by itself as
 // soon as it is idle, and its last present is the moment its first screen was complete. The
-// median of kRuns runs per round; the absolute figures are in the table of cases, and the CPU
-// time of the whole run (its end included) beside them.
+// program and the floor start in turn, a pair at a time; the CPU time of the whole run (its
+// end included) beside the wall time.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +22,11 @@
 
 namespace {
 
-constexpr int kRuns = 20;
 constexpr const char* kFolder = "start-up";
 constexpr const char* kFloor = "StartUpFloor";
 constexpr const char* kScript = "empty-script.txt";
+constexpr const char* kLine = "start-up to the start menu";
+constexpr const char* kCpuLine = "start-up, CPU time of the whole run";
 
 std::filesystem::path Folder() { return bench::FixturePath() / kFolder; }
 
@@ -72,23 +73,23 @@ Run StartOnce(const std::string& program) {
   return Run{presented - started, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-bench::Values StartUp(const std::string& program) {
-  std::vector<double> wall;
-  std::vector<double> cpu;
-  for (int i = 0; i < kRuns; ++i) {
-    const Run run = StartOnce(program);
-    wall.push_back(run.wall);
-    cpu.push_back(run.cpu);
-  }
-  return bench::Values{{"wall", bench::Median(wall)}, {"cpu", bench::Median(cpu)}};
+// A start of the program and one of the floor, in turn.
+bench::Pair StartPair(int number) {
+  const bool programFirst = number % 2 == 0;
+  const Run first = StartOnce(programFirst ? "Vandrel" : kFloor);
+  const Run second = StartOnce(programFirst ? kFloor : "Vandrel");
+  const Run& program = programFirst ? first : second;
+  const Run& floor = programFirst ? second : first;
+  bench::Pair pair;
+  pair.ratios = {{kLine, program.wall / floor.wall}, {kCpuLine, program.cpu / floor.cpu}};
+  pair.figures = {{"start-up wall", program.wall}, {"start-up cpu", program.cpu},
+                  {"floor wall", floor.wall}, {"floor cpu", floor.cpu}};
+  return pair;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::Main(argc, argv, Prepare,
-                     {{"start-up", [] { return StartUp("Vandrel"); }},
-                      {"anchor", [] { return StartUp(kFloor); }}},
-                     {{"start-up to the start menu", "start-up", "anchor", "wall", "wall", 1.5},
-                      {"start-up, CPU time of the whole run", "start-up", "anchor", "cpu", "cpu"}});
+  return bench::Main(argc, argv, Prepare, {},
+                     {{"start-up", {{kLine, 1.5}, {kCpuLine}}, [] { return StartPair; }}});
 }

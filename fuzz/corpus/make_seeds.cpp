@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/imaging/HostileJpeg.h"
 #include "support/WavWriter.h"
+#include "support/jpeg/HostileJpeg.h"
 #include "support/jpeg/JpegWriter.h"
 
 namespace {

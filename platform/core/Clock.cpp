@@ -221,8 +221,6 @@ void UnregisterCurrentThread() {
   WakeIdleWatchers();
 }
 
-bool IsCurrentThreadRegistered() { return t_registrations > 0; }
-
 void RegisterThreadInAdvance() {
   std::lock_guard<std::mutex> clockLock(s_mutex);
   ++s_registered;

@@ -58,7 +58,6 @@ void AdvanceVirtualClock(Millis ms);
 // on it. Threads started through the layer register themselves; a test registers others.
 void RegisterCurrentThread();
 void UnregisterCurrentThread();
-bool IsCurrentThreadRegistered();
 // A thread about to be started is counted by its starter, so that time cannot move on
 // before it runs; the new thread adopts that registration as its first step.
 void RegisterThreadInAdvance();

@@ -44,6 +44,9 @@ void AdviseHugePages(void* start, size_t size) {
 struct HeapPolicy {
   HeapPolicy() {
     mallopt(M_MMAP_MAX, 0);
+    // One heap for every thread: pictures read on other threads are freed on the GUI thread,
+    // and a heap of their own would keep what they freed resident.
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptHeapBytes));
     if (!kHeapIsTheRuntimes) return;
     // The heap grows by a reserve (touching none of it) marked for huge pages and keeps it as
@@ -65,6 +68,7 @@ struct Kept {
   std::mutex mutex;
   std::vector<Block> blocks;
   size_t bytes = 0;
+  int freesInARow = 0;  // large blocks freed since one was last asked for
 };
 
 Kept& FreedBlocks() {
@@ -108,6 +112,7 @@ LargeBlock AllocateLargeBlock(size_t size) {
   Kept& kept = FreedBlocks();
   {
     std::lock_guard<std::mutex> lock(kept.mutex);
+    kept.freesInARow = 0;
     // The one freed last first: its pages are the likeliest to be in the caches still.
     for (size_t i = kept.blocks.size(); i-- > 0;) {
       if (kept.blocks[i].mapped != mapped) continue;
@@ -129,26 +134,51 @@ void FreeLargeBlock(uint8_t* memory, size_t size) {
     return;
   }
   const size_t mapped = Mapped(size);
-  if (mapped > kKeptLargeBlockBytes) {
-    munmap(memory, mapped);
-    return;
-  }
   // The blocks freed longest ago make room: the recent ones are what the next pictures ask
-  // for.
+  // for. A list going keeps nothing.
   std::vector<Block> given;
+  bool listGoing = false;
+  bool trimHeap = false;
   Kept& kept = FreedBlocks();
   {
     std::lock_guard<std::mutex> lock(kept.mutex);
+    listGoing = ++kept.freesInARow >= kFreesOfAList;
+    trimHeap = kept.freesInARow == kFreesOfAList;
+    listGoing = listGoing || mapped > kKeptLargeBlockBytes;
     while (!kept.blocks.empty() &&
-           (kept.blocks.size() >= kKeptLargeBlocks || kept.bytes + mapped > kKeptLargeBlockBytes)) {
+           (listGoing || kept.blocks.size() >= kKeptLargeBlocks ||
+            kept.bytes + mapped > kKeptLargeBlockBytes)) {
       given.push_back(kept.blocks.front());
       kept.bytes -= kept.blocks.front().mapped;
       kept.blocks.erase(kept.blocks.begin());
     }
-    kept.blocks.push_back(Block{memory, mapped});
-    kept.bytes += mapped;
+    if (!listGoing) {
+      kept.blocks.push_back(Block{memory, mapped});
+      kept.bytes += mapped;
+    }
+  }
+  if (listGoing) given.push_back(Block{memory, mapped});
+  for (const Block& block : given) munmap(block.memory, block.mapped);
+  // Once a run, the heap's free memory (the buffers that loading pictures used) goes too.
+  if (trimHeap && kHeapIsTheRuntimes) malloc_trim(0);
+}
+
+void GiveBackKeptMemory() {
+  std::vector<Block> given;
+  Kept& kept = FreedBlocks();
+  {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    given.swap(kept.blocks);
+    kept.bytes = 0;
   }
   for (const Block& block : given) munmap(block.memory, block.mapped);
+  if (kHeapIsTheRuntimes) malloc_trim(0);
+}
+
+size_t KeptLargeBlockBytes() {
+  Kept& kept = FreedBlocks();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  return kept.bytes;
 }
 
 }  // namespace platform

@@ -5,16 +5,20 @@
 // kLargeBlockBytes or more is a mapping of its own, aligned so that the system can back it
 // with huge pages where it offers them, and a few freed blocks are kept for the next block of
 // the same size, so that loading picture after picture touches no fresh pages. Smaller blocks
-// come from the heap.
+// come from the heap. Loading frees a block or two between the blocks it asks for; when
+// kFreesOfAList blocks are freed in a row with none asked for, a list of pictures is going
+// (a check list closes), and what is kept for speed goes back to the system: the kept blocks,
+// every further block of the run as it is freed, and the heap's free memory.
 //
 // The layer also sets how the C runtime's heap treats large blocks, once, when the process
 // starts (every program that links this file): glibc would map each block over 32 MiB afresh
 // and give freed heap memory back to the system at once, so that a heap buffer as large as a
 // picture, allocated and freed for each picture, would fault all its pages in every time.
-// Instead the heap never maps blocks of its own and keeps up to kKeptHeapBytes of freed
-// memory at its top; and its first kHeapReserveBytes are marked for huge pages, so that even
-// the first picture-sized buffer of the process costs a few huge-page faults rather than
-// thousands of 4 KiB ones.
+// Instead the heap never maps blocks of its own, is one for all threads (what a decoding
+// thread frees stays in no heap of its own) and keeps up to kKeptHeapBytes of freed memory at
+// its top; and its first kHeapReserveBytes are marked for huge pages, so that even the first
+// picture-sized buffer of the process costs a few huge-page faults rather than thousands of
+// 4 KiB ones.
 #include <cstddef>
 #include <cstdint>
 
@@ -31,6 +35,9 @@ constexpr size_t kHeapReserveBytes = 72u * 1024 * 1024;
 // What the layer keeps of freed large blocks: the ones freed last.
 constexpr size_t kKeptLargeBlocks = 4;
 constexpr size_t kKeptLargeBlockBytes = 128u * 1024 * 1024;
+// Frees in a row that tell a list going from pictures being loaded, which free at most two
+// in a row.
+constexpr int kFreesOfAList = 4;
 
 struct LargeBlock {
   uint8_t* memory = nullptr;  // nullptr when the memory cannot be had
@@ -41,5 +48,10 @@ struct LargeBlock {
 LargeBlock AllocateLargeBlock(size_t size);
 // Gives back a block that AllocateLargeBlock(size) gave; nullptr is ignored.
 void FreeLargeBlock(uint8_t* memory, size_t size);
+// Gives back to the system what is kept for speed: the kept blocks and the heap's free
+// memory. For the end of a run of loads (a series of pictures ends).
+void GiveBackKeptMemory();
+// The bytes of freed large blocks kept now.
+size_t KeptLargeBlockBytes();
 
 }  // namespace platform

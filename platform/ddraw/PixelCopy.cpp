@@ -1,18 +1,11 @@
 #include "ddraw/PixelCopy.h"
 
-#include <cstdint>
+#include <algorithm>
 
-#include "ddraw/BlockAverage.h"
+#include "ddraw/AreaAverage.h"
 
 namespace platform {
 namespace {
-
-// The side of the blocks that bring a shrink from `from` to `to` pixels within 2x.
-int BlockFor(int from, int to) {
-  int block = 1;
-  while (block < kMaxAverageBlock && from > 2 * static_cast<int64_t>(to) * block) block *= 2;
-  return block;
-}
 
 // Filters the sourceWidth x sourceHeight pixels of source from (left, top) into dstRect:
 // column i of the rectangle samples the source at left + (i + 0.5) x sourceWidth / dstWidth,
@@ -53,14 +46,16 @@ void CopyPixels(pixman_image_t* destination, const RECT& dstRect, pixman_image_t
                              0, 0, dstRect.left, dstRect.top, dstWidth, dstHeight);
     return;
   }
-  const int blockWidth = BlockFor(srcWidth, dstWidth);
-  const int blockHeight = BlockFor(srcHeight, dstHeight);
-  if (blockWidth > 1 || blockHeight > 1) {
-    AveragedPixels averaged = AverageBlocks(source, srcRect, blockWidth, blockHeight);
+  // Each direction that shrinks is averaged by area; one that grows takes the nearest
+  // pixel of the averaged picture.
+  const int averagedWidth = std::min(srcWidth, dstWidth);
+  const int averagedHeight = std::min(srcHeight, dstHeight);
+  if (averagedWidth < srcWidth || averagedHeight < srcHeight) {
+    AveragedPixels averaged = AverageAreas(source, srcRect, averagedWidth, averagedHeight);
     // Without memory for the averaged pixels, the picture is sampled directly below.
     if (averaged.image != nullptr) {
-      Scale(destination, dstRect, averaged.image, static_cast<double>(srcWidth) / blockWidth,
-            static_cast<double>(srcHeight) / blockHeight, 0, 0, PIXMAN_FILTER_BILINEAR);
+      Scale(destination, dstRect, averaged.image, averagedWidth, averagedHeight, 0, 0,
+            PIXMAN_FILTER_NEAREST);
       pixman_image_unref(averaged.image);
       return;
     }

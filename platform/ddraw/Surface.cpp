@@ -35,8 +35,6 @@ bool RectsOverlap(const RECT& a, const RECT& b) {
 
 int LiveSurfaceCount() { return s_liveSurfaces.load(); }
 
-bool Surface::PrimaryExists() { return s_primaryExists; }
-
 HRESULT Surface::CreatePrimary(Device& device, bool withFlipBuffer, Surface** surface) {
   *surface = nullptr;
   if (s_primaryExists) return DDERR_PRIMARYSURFACEALREADYEXISTS;

@@ -25,7 +25,6 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
   // loaded), so that loading a picture clears nothing it is about to overwrite.
   static HRESULT CreateInMemory(Device& device, Role role, SurfaceFormat format, int width,
                                 int height, Surface** surface);
-  static bool PrimaryExists();
 
   HRESULT GetSurfaceDesc(LPDDSURFACEDESC desc) override;
   HRESULT GetPixelFormat(LPDDPIXELFORMAT format) override;
@@ -45,7 +44,6 @@ class Surface final : public UnknownObject<IDirectDrawSurface> {
                         DWORD flags, LPDDOVERLAYFX fx) override;
   HRESULT SetOverlayPosition(LONG x, LONG y) override;
 
-  Role GetRole() const { return m_role; }
   SurfaceFormat Format() const { return m_format; }
   int Width() const { return m_width; }
   int Height() const { return m_height; }

@@ -122,6 +122,11 @@ void WakeWindowThread() {
   if (s_device && !s_device->IsWindowThread()) s_device->Wake();
 }
 
+void ApplyFrameToDevice(const FrameRequest& request) {
+  std::lock_guard<std::mutex> lock(s_mutex);
+  if (s_device) s_device->ApplyFrame(request);
+}
+
 void SetDevice(std::unique_ptr<Device> device) {
   Device* current = nullptr;
   {

@@ -8,9 +8,10 @@
 // thing, before it starts other threads) and is from then on the device's window thread: it
 // alone calls WaitEvents, and a backend with a window makes that window and every call of its
 // window system on it. Every other method may be called from any thread. What needs the window
-// thread (Present, SetTitle, SetIcon, Raise) is done at once when called there, and queued for
-// it when called elsewhere: the window thread carries it out in its next WaitEvents, which such
-// a call wakes.
+// thread (Present, SetTitle, SetIcon) is done at once when called there, and queued for it
+// when called elsewhere: the window thread carries it out in its next WaitEvents, which such a
+// call wakes. Raise and ApplyFrame always wait for that next WaitEvents, also on the window
+// thread: the window manager calls ApplyFrame under its lock, which the window sink takes.
 //
 // Events. The window thread pumps the device's events in WaitEvents(deadline): it sleeps until
 // the device has input, until Wake is called, or until the deadline comes on the layer's clock,
@@ -33,6 +34,37 @@
 // into the device settings, so that the screen metrics report it. Without it the screen is the
 // settings' size; a window larger than that shows the screen scaled, with its aspect kept, and
 // maps taps back to framebuffer pixels.
+//
+// One window, seen from both sides. A backend with a real window has it stand for one window
+// of the window manager: the frame (the program's main window). What happens to the real
+// window reaches the frame's model through the window sink, on the window thread, as it would
+// happen on the handheld:
+//   minimised or hidden          -> the frame hidden (and another window, or none, in front)
+//   restored or shown            -> the frame shown
+//   the focus lost to another    -> no window of the program in front (the foreground none);
+//     program's window              covering alone is not told: X and Wayland tell SDL
+//                                   nothing of it, and a window that comes over the program
+//                                   takes the focus
+//   the focus back               -> the frame in front, at the top of the Z order
+//   moved, resized, out of full  -> in full screen (the screen is the display): the frame's
+//     screen                        rectangle becomes the part of the display the real window
+//                                   covers. In a window the real window shows the whole screen
+//                                   at any size, so the frame keeps its rectangle.
+// What the program does to its frame reaches the real window through ApplyFrame, from any
+// thread (the window thread carries it out, woken as for Present), each time the program shows
+// (ShowWindow), brings to the front (SetForegroundWindow), moves (MoveWindow) or makes full
+// screen (SHFullScreen) its frame, whether its model changed or not, so that a real window
+// that went its own way comes back:
+//   hidden                       -> minimised
+//   shown                        -> restored (out of the minimised state) and shown
+//   in front                     -> raised and given the focus, unless it has the focus
+//   moved, full screen           -> in full screen: over the whole display again, when it no
+//                                   longer covers it exactly (in a window: nothing)
+// Only what differs from the real window's state is done, so a program that repeats its calls
+// costs nothing. The keyboard in full screen: held by an active grab of its own that does not
+// depend on the focus (on X), so that no key reaches another window even in the moment another
+// window takes the focus; on Wayland no key reaches a window without the focus anyway, and the
+// device asks the compositor to keep its shortcuts off.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +110,28 @@ class InputSink {
   virtual void OnInputs(const std::vector<InputEvent>& events) {
     for (const InputEvent& event : events) OnInput(event);
   }
+};
+
+// The real window as the window system shows it now (see "One window, seen from both sides").
+struct RealWindowState {
+  bool shown = true;        // mapped and not minimised
+  bool focused = false;     // has the window system's keyboard focus
+  bool fullScreen = false;   // the device is full screen: the screen is the display
+  bool coversScreen = true;  // full screen: covers the whole display exactly
+  RECT area{};               // full screen: its place on the display, in screen pixels
+};
+
+// Receives the real window's changes; called on the window thread, from its WaitEvents.
+class WindowSink {
+ public:
+  virtual ~WindowSink() = default;
+  virtual void OnRealWindow(const RealWindowState& state) = 0;
+};
+
+// What the program asks of its frame.
+struct FrameRequest {
+  bool shown = true;
+  bool foreground = false;
 };
 
 // A decoded sound: interleaved signed 16-bit samples.
@@ -146,8 +200,14 @@ class Device {
   virtual void SetIcon(int width, int height, const std::vector<uint32_t>& argb) {
     (void)width, (void)height, (void)argb;
   }
-  // Brings the window in front of the desktop's other windows (a second start of the program).
+  // Brings the window in front of the desktop's other windows, restored when it was
+  // minimised (a second start of the program).
   virtual void Raise() {}
+  // Where the real window's changes go (nullptr: nowhere); nothing for a device without one.
+  virtual void SetWindowSink(WindowSink* sink) { (void)sink; }
+  // Puts the real window as the program asks for its frame, in the window thread's next
+  // WaitEvents; the latest request counts.
+  virtual void ApplyFrame(const FrameRequest& request) { (void)request; }
   // How the input script's "window" command makes its window; nothing for a device without
   // a script.
   virtual void SetForeignWindowMaker(ForeignWindowMaker maker) { (void)maker; }
@@ -185,9 +245,11 @@ class Device {
 // The device the layer uses: made on first use from the backend table, or put in place by a
 // test. The table tries sdl, then headless; VANDREL_DEVICE names the one to try first, and an
 // input script (VANDREL_INPUT) chooses headless. The headless device opens only when chosen so
-// or for a script, so that a kiosk never runs invisibly: when no backend opens, GetDevice says
-// why on standard error and ends the process with exit code 1. A bad input script ends it with
-// exit code 2, its line named.
+// or for a script, and sdl only on a video driver that shows on a real screen (x11, wayland,
+// kmsdrm; SDL's offscreen and dummy drivers only when SDL_VIDEODRIVER names them), so that a
+// kiosk never runs invisibly: when no backend opens, GetDevice says why on standard error and
+// ends the process with exit code 1. A bad input script ends it with exit code 2, its line
+// named.
 Device& GetDevice();
 bool HasDevice();
 // Replaces the device; nullptr closes it, so that the next GetDevice opens one again. The
@@ -202,6 +264,8 @@ Device* DeviceOfThisWindowThread();
 // thread, which looks at its messages before it sleeps anyway. Any thread, also while SetDevice
 // replaces the device.
 void WakeWindowThread();
+// ApplyFrame on the device in place, if any; opens none. Any thread.
+void ApplyFrameToDevice(const FrameRequest& request);
 // The headless device, whatever the table says; with settings.inputScript it plays the script
 // (see headless/ScriptPlayer.h) and ends the process with exit code 2 when the script is bad.
 std::unique_ptr<Device> CreateHeadlessDevice(const DeviceSettings& settings);

@@ -36,7 +36,6 @@ class FontFace {
   // The family of the face in use: the face asked for when it was found.
   const std::u16string& Face() const { return m_face; }
   int Ascent() const { return m_ascent; }
-  int Descent() const { return m_descent; }
   // The cell height: one line of text.
   int Height() const { return m_ascent + m_descent; }
   // Advance of a character in whole pixels; control characters take no room.

@@ -3,6 +3,7 @@
 
 #include "imaging.h"
 #include "imaging/ComObject.h"
+#include "imaging/DecodeAhead.h"
 #include "imaging/ImagingFactory.h"
 #include "objbase.h"
 
@@ -43,7 +44,9 @@ HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit) {
 
 void CoUninitialize() {
   auto& state = platform::t_com;
-  if (state.initialisations > 0) --state.initialisations;
+  if (state.initialisations == 0) return;
+  // The pictures decoded ahead for this thread's calls go with its last use of COM.
+  if (--state.initialisations == 0) platform::StopDecodingAhead();
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,

@@ -4,6 +4,7 @@
 
 #include "imaging/BitmapImage.h"
 #include "imaging/ComObject.h"
+#include "imaging/DecodeAhead.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PictureFile.h"
@@ -21,6 +22,17 @@ class ImagingFactory final : public ComObject<IImagingFactory> {
     if (image == nullptr) return E_POINTER;
     *image = nullptr;
     if (fileName == nullptr) return E_POINTER;
+    DecodedAhead ahead;
+    if (AskForPicture(fileName, &ahead)) {
+      JpegImage* opened =
+          new (std::nothrow) JpegImage(std::move(ahead.bytes), ahead.header, ahead.bitmap);
+      if (opened == nullptr) {
+        ahead.bitmap->Release();
+        return E_OUTOFMEMORY;
+      }
+      *image = opened;
+      return S_OK;
+    }
     PictureBytes bytes;
     if (!ReadPictureFile(fileName, &bytes)) return kFileNotFound;
     JpegHeader header;
@@ -46,7 +58,11 @@ class ImagingFactory final : public ComObject<IImagingFactory> {
         (height != 0 && height != static_cast<UINT>(header.decodedHeight))) {
       return E_NOTIMPL;
     }
-    BitmapImage* decoded = nullptr;
+    BitmapImage* decoded = jpeg->TakeDecoded();
+    if (decoded != nullptr) {
+      *bitmap = decoded;
+      return S_OK;
+    }
     bool outOfMemory = false;
     const bool ok = DecodeJpegToBgra(
         jpeg->Data(), jpeg->Size(), header, [&](size_t* stride) -> uint8_t* {

@@ -22,11 +22,6 @@ WCHAR Lower(WCHAR c) {
   return c;
 }
 
-WCHAR Upper(WCHAR c) {
-  if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-  return c;
-}
-
 bool IsSpace(WCHAR c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 // Clamps [first, first + count) to [0, length).
@@ -132,12 +127,6 @@ int CString::ReverseFind(WCHAR ch) const {
   return at == std::u16string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::FindOneOf(const WCHAR* chars) const {
-  if (!chars) return -1;
-  const size_t at = m_text.find_first_of(chars);
-  return at == std::u16string::npos ? -1 : static_cast<int>(at);
-}
-
 CString CString::Left(int count) const { return Mid(0, count); }
 
 CString CString::Right(int count) const {
@@ -194,16 +183,6 @@ int CString::Remove(WCHAR ch) {
   return static_cast<int>(before - m_text.size());
 }
 
-CString& CString::MakeUpper() {
-  for (auto& c : m_text) c = Upper(c);
-  return *this;
-}
-
-CString& CString::MakeLower() {
-  for (auto& c : m_text) c = Lower(c);
-  return *this;
-}
-
 CString& CString::Trim() { return TrimRight().TrimLeft(); }
 
 CString& CString::TrimLeft() {
@@ -232,20 +211,8 @@ void CString::Format(const WCHAR* format, ...) {
   va_end(args);
 }
 
-void CString::AppendFormat(const WCHAR* format, ...) {
-  va_list args;
-  va_start(args, format);
-  m_text += platform::FormatV(format, args);
-  va_end(args);
-}
-
 WCHAR* CString::GetBuffer(int minLength) {
   if (minLength > GetLength()) m_text.resize(minLength);
-  return m_text.data();
-}
-
-WCHAR* CString::GetBufferSetLength(int length) {
-  m_text.resize(std::max(length, 0));
   return m_text.data();
 }
 

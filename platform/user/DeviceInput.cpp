@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "user/ForeignWindow.h"
+#include "user/RealWindow.h"
 #include "user/WindowManager.h"
 
 namespace platform {
@@ -12,6 +13,11 @@ class DeviceInputSink final : public InputSink {
  public:
   void OnInput(const InputEvent& event) override { QueueDeviceInput(event); }
   void OnInputs(const std::vector<InputEvent>& events) override { QueueDeviceInputs(events); }
+};
+
+class RealWindowSink final : public WindowSink {
+ public:
+  void OnRealWindow(const RealWindowState& state) override { FollowRealWindow(state); }
 };
 
 constexpr UINT kModifierKeys = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN;
@@ -137,6 +143,8 @@ void ConnectDeviceInput() {
   static DeviceInputSink s_sink;
   Device& device = GetDevice();
   device.SetInputSink(&s_sink);
+  static RealWindowSink s_windowSink;
+  device.SetWindowSink(&s_windowSink);
   device.SetForeignWindowMaker(
       [](const std::u16string& title) { return std::make_shared<ForeignWindow>(title); });
 }

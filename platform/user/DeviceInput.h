@@ -11,7 +11,8 @@ namespace platform {
 void QueueDeviceInput(const InputEvent& event);
 // The same for events that arrive together: all are queued before any thread can take one.
 void QueueDeviceInputs(const std::vector<InputEvent>& events);
-// Has the current device deliver its input here, and make its input script's windows.
+// Has the current device deliver its input here, report its real window to the frame, and
+// make its input script's windows.
 void ConnectDeviceInput();
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "aygshell.h"
 #include "user/DeviceInput.h"
+#include "user/RealWindow.h"
 #include "user/WindowManager.h"
 #include "wingdi.h"
 
@@ -113,5 +114,6 @@ BOOL SHFullScreen(HWND handle, DWORD state) {
     window->hideSipButton = (state & SHFS_HIDESIPBUTTON) != 0;
     manager.SetShellPartVisible(manager.Sends(), manager->sipButton, !window->hideSipButton);
   }
+  platform::ForwardToRealWindow(manager, *window);
   return TRUE;
 }

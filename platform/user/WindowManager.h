@@ -141,6 +141,8 @@ class Outbox {
  public:
   void Add(const MSG& msg) { m_sends.push_back(msg); }
   void Send();
+  // The gathered notifications, for a caller that queues them instead of sending them.
+  std::vector<MSG> TakeAll() { return std::move(m_sends); }
 
  private:
   std::vector<MSG> m_sends;

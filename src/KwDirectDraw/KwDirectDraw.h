@@ -52,6 +52,7 @@ class CKwDirectDraw : public CKwPigs {
   CSize GetScreenSize();
   CRect GetWindowScreenRect();
   CSize GetWindowSize();
+  // These two are kept with the device's calls though nothing in the program calls them.
   HDC GetHDC();
   void TraceWindowText(HWND window);
 

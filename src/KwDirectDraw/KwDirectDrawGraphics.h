@@ -10,6 +10,7 @@ class CKwScreenSurface : public CKwSurface {
   ~CKwScreenSurface();
 
   bool Present();
+  // Kept beside Present though nothing in the program calls it.
   bool PresentRect(CRect src, CRect dst);
   CKwSurface* GetFrontSurface();
   CKwSurface* GetBackSurface();

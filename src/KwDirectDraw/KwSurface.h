@@ -23,6 +23,7 @@ class CKwSurface : public CKwDirectDraw {
   // Presenting, blitting and blending; called on the destination.
   bool DrawSurface(CKwSurface* pSource, CPoint pos, double scaleX, double scaleY);
   bool DrawSurfaceRect(CKwSurface* pSource, CRect srcRect, CRect dstRect);
+  // One of the surface's blits, kept with the others though nothing in the program calls it.
   bool BltRect(CKwSurface* pSource, CRect srcRect, CRect dstRect);
   void BltAt(CKwSurface* pSource, int x, int y, CSize size);
   bool StretchAlphaBlend(CKwSurface* pSource, CPoint pos, double scaleX, double scaleY, BYTE alpha);
@@ -30,6 +31,7 @@ class CKwSurface : public CKwDirectDraw {
   // Colour key and constant alpha.
   void SetColourKey(CKwSurface* pTarget, DWORD key);
   void ClearColourKey();
+  // Kept with the surface's settings though nothing in the program calls it.
   void SetAlpha(BYTE alpha);
   void ResetAlpha();
   bool MakeDarkTransparent(CKwSurface* pTarget);

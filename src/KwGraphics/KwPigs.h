@@ -15,6 +15,7 @@ class CKwPigs {
   void ReleasePenAndBrush();
 
   COLORREF SetColor(COLORREF color);
+  // Kept with the colour calls though nothing in the program calls it.
   void SetBackgroundColor(COLORREF color);
   int SetWidth(int width);
   void SetBkColor(COLORREF color);

@@ -1,9 +1,11 @@
 #include <functional>
 
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 constexpr uint32_t kGreen = 0x00FF00;
 

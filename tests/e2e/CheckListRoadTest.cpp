@@ -1,7 +1,9 @@
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 // Whether the screenshot's pixel is within a few steps of colour (a decoded JPEG's).
 ::testing::AssertionResult Near(const std::vector<uint32_t>& pixels, Point point,

@@ -1,9 +1,11 @@
 #include <string>
 
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;

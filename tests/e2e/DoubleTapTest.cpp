@@ -1,7 +1,9 @@
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 // A person taps a name twice in a row, quicker than the program builds the check list: the
 // second tap waits in the queue while the view builds it and then goes to the list that the

@@ -1,7 +1,9 @@
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 // Another program's window comes to the front and takes the taps that land on it; the
 // watcher, every half second, brings the program back in front of every window but one

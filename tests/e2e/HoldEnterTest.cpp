@@ -1,7 +1,9 @@
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 // The hold-key timer ticks every second from the start; the hold begins on the tick of 0.
 TEST(HoldEnter, HeldUntilTheSecondTickACheckListGivesWayToTheStartMenu) {

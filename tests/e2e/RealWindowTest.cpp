@@ -15,7 +15,7 @@
 #include <memory>
 #include <thread>
 
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 #include "support/ReferencePicture.h"
 #include "support/WavWriter.h"
 #include "support/x11/XServer.h"
@@ -23,7 +23,7 @@
 namespace e2e {
 namespace {
 
-using testing_support::XServer;
+using namespace testing_support;
 
 // The start menu's background, as the X screen shows it.
 constexpr uint32_t kMenuBackground = 0x9696FF;

@@ -1,7 +1,9 @@
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 // The first start waits in its script until the second has ended, so that it is still there
 // for the second. A window titled "Tovimar" covers it (the watcher leaves that one in front),

@@ -12,12 +12,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "E2eChecks.h"
 #include "support/ChildEnvironment.h"
+#include "support/E2eChecks.h"
 #include "support/WavWriter.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 // How long a run may take to end once told; a start under the sanitizers takes a small part of
 // it, and a program that waits out the long done sound below takes longer.

@@ -1,7 +1,9 @@
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 // A script that waits for a file that never comes holds the program's time; SIGTERM still ends
 // the program the way a close does, the wait included.

@@ -1,10 +1,10 @@
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 #include "support/SpecialFiles.h"
 
 namespace e2e {
 namespace {
 
-using testing_support::SpecialFile;
+using namespace testing_support;
 
 // Märta's third step picture, her first step's sound and caption, her done sound, the click
 // sound and Olle's done picture made into kind: none of them is a file to read.

@@ -1,7 +1,9 @@
-#include "E2eChecks.h"
+#include "support/E2eChecks.h"
 
 namespace e2e {
 namespace {
+
+using namespace testing_support;
 
 TEST(Start, TheStartMenuShowsTheUsersAndTheSetupFileIsTracedListByList) {
   AppFolder folder;

@@ -1,10 +1,12 @@
 // The counts command of an input script, on the real executable: what the program holds
 // alive where the script asks, in every build.
-#include "e2e/E2eChecks.h"
-#include "soak/LiveCounts.h"
+#include "support/E2eChecks.h"
+#include "support/LiveCounts.h"
 
 namespace soak {
 namespace {
+
+using namespace testing_support;
 
 // The program's counts without the heap, in the order the line names them.
 Counts Held(long long gdiPairs, long long surfaces) {
@@ -24,8 +26,8 @@ Counts Held(long long gdiPairs, long long surfaces) {
 
 // Märta's three steps, each done with its done sound heard to the end.
 std::string ThroughMartasList() {
-  std::string script = e2e::Tap(e2e::kBox[2]);
-  for (int step = 0; step < 3; ++step) script += e2e::Tap(e2e::kOnDone) + "wait 1000\n";
+  std::string script = Tap(kBox[2]);
+  for (int step = 0; step < 3; ++step) script += Tap(kOnDone) + "wait 1000\n";
   return script;
 }
 
@@ -39,18 +41,18 @@ TEST(Counts, WhatTheProgramHoldsWhereTheScriptAsks) {
   // pictures in their place, and gives them back when the menu returns.
   const Case cases[] = {
       {"the start menu", "", Held(8, 9)},
-      {"Märta's first step", e2e::Tap(e2e::kBox[2]), Held(5, 6)},
+      {"Märta's first step", Tap(kBox[2]), Held(5, 6)},
       {"Märta's green screen", ThroughMartasList(), Held(5, 6)},
-      {"back at the menu", ThroughMartasList() + e2e::Tap(e2e::kOnStep), Held(8, 9)},
+      {"back at the menu", ThroughMartasList() + Tap(kOnStep), Held(8, 9)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    e2e::AppFolder folder;
-    e2e::WriteFamily(folder);
-    const testing_support::TempFolder output;
+    AppFolder folder;
+    WriteFamily(folder);
+    const TempFolder output;
     const std::string countsFile = (output.Path() / "counts.txt").string();
-    e2e::AppRun run(folder, c.script + "counts " + countsFile + "\n");
-    e2e::ExpectCleanEnd(run);
+    AppRun run(folder, c.script + "counts " + countsFile + "\n");
+    ExpectCleanEnd(run);
     const std::vector<Counts> lines = ReadCounts(countsFile);
     ASSERT_EQ(lines.size(), 1u);
     Counts counts = lines[0];

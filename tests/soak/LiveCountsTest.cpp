@@ -1,10 +1,12 @@
 // The soak's check must find what a leaking run leaves: the first line whose counts differ.
 #include <gtest/gtest.h>
 
-#include "soak/LiveCounts.h"
+#include "support/LiveCounts.h"
 
 namespace soak {
 namespace {
+
+using namespace testing_support;
 
 TEST(LiveCounts, ALineIsReadAsItsPairs) {
   EXPECT_EQ(ParseCounts("windows=1 memory_dcs=0 heap=123456"),

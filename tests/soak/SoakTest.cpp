@@ -7,21 +7,23 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "e2e/E2eChecks.h"
-#include "soak/LiveCounts.h"
+#include "support/E2eChecks.h"
+#include "support/LiveCounts.h"
 
 namespace soak {
 namespace {
+
+using namespace testing_support;
 
 constexpr int kCycles = 1000;
 constexpr int kSteps = 2;
 constexpr const char* kIdleDayMs = "86400000";
 
 // Anna's two small steps and the done picture; box 1 opens her list.
-void WriteFixture(const e2e::AppFolder& folder) {
+void WriteFixture(const AppFolder& folder) {
   folder.Setup("#USERCHOICES\r\nAnna\r\n");
   folder.ClickSound();
-  const testing_support::Picture done{0xFFFFFF, "Klart!"};
+  const Picture done{0xFFFFFF, "Klart!"};
   folder.Activity("Anna", {{0x40A040, "Ett"}, {0x4060C0, ""}}, &done);
   // Filled long ago, as a kiosk's folder is: the names of a folder changed just now are read
   // again at each lookup until it has settled, and kept from then on, which would show as the
@@ -35,15 +37,15 @@ void WriteFixture(const e2e::AppFolder& folder) {
 // every step with its done sound heard to the end, the green screen's tap back to the menu,
 // and the counts there.
 std::string Cycle(const std::string& countsFile) {
-  std::string script = e2e::Tap(e2e::kBox[1]) + e2e::Tap(e2e::kOnStep);
-  for (int step = 0; step < kSteps; ++step) script += e2e::Tap(e2e::kOnDone) + "wait 1000\n";
-  return script + e2e::Tap(e2e::kOnStep) + "counts " + countsFile + "\n";
+  std::string script = Tap(kBox[1]) + Tap(kOnStep);
+  for (int step = 0; step < kSteps; ++step) script += Tap(kOnDone) + "wait 1000\n";
+  return script + Tap(kOnStep) + "counts " + countsFile + "\n";
 }
 
 TEST(Soak, AThousandCyclesAndAnIdleDayGiveBackEverythingTheyTake) {
-  e2e::AppFolder folder;
+  AppFolder folder;
   WriteFixture(folder);
-  const testing_support::TempFolder output;
+  const TempFolder output;
   const std::string countsFile = (output.Path() / "counts.txt").string();
   std::string script = "counts " + countsFile + "\n";
   for (int cycle = 0; cycle < kCycles; ++cycle) script += Cycle(countsFile);
@@ -52,15 +54,15 @@ TEST(Soak, AThousandCyclesAndAnIdleDayGiveBackEverythingTheyTake) {
   // glibc's per-thread caches of freed blocks count as in use and fill slowly over hundreds
   // of cycles (by some 100 KB in a thousand) up to their bound: without them the count of the
   // heap in use is the program's own. The sanitizers' heaps ignore the setting.
-  e2e::RunOptions options;
+  RunOptions options;
   options.environment["GLIBC_TUNABLES"] = "glibc.malloc.tcache_count=0";
-  e2e::AppRun run(folder, script, options);
-  e2e::ExpectCleanEnd(run);
+  AppRun run(folder, script, options);
+  ExpectCleanEnd(run);
 
   const std::vector<Counts> lines = ReadCounts(countsFile);
   EXPECT_EQ(FirstDifference(lines, kCycles), "");
   // Every cycle went all the way: each step's done sound, and the menu's click each time.
-  const e2e::Lines sounds = run.Sounds();
+  const Lines sounds = run.Sounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "finished Klart.wav"), kCycles * kSteps);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "started ding.wav"), kCycles);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // A test with windows: the virtual clock, a fresh headless device of 480 x 640 pixels and an
-// empty window manager. Tests that use it link platform_user.
+// empty window manager. Tests that use it link vandrel_test_input.
 #include "core/DeviceSettings.h"
 #include "device/Device.h"
+#include "support/TestInput.h"
 #include "support/VirtualClock.h"
-#include "user/testing/TestInput.h"
 
 namespace testing_support {
 
@@ -16,10 +16,10 @@ class WindowTest : public VirtualClockTest {
     settings.backend = "headless";
     platform::SetDeviceSettings(settings);
     platform::SetDevice(platform::CreateHeadlessDevice(settings));
-    platform::ResetWindowManager();
+    ResetWindowManager();
   }
   void TearDown() override {
-    platform::ResetWindowManager();
+    ResetWindowManager();
     VirtualClockTest::TearDown();
   }
 };

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/Trace.h"
 #include "core/Utf.h"
 #include "device/sdl/SdlKeys.h"
+#include "device/sdl/XPlace.h"
 
 namespace platform {
 namespace {
@@ -14,6 +17,26 @@ namespace {
 // The codes of the device's own SDL events.
 constexpr Sint32 kWakeCode = 1;  // Wake: ends a WaitEvents
 constexpr Sint32 kRunCode = 2;   // work queued for the window thread
+// A full-screen window on Wayland starts at this fraction of the display's size.
+constexpr int kWaylandFirstSizeDivisor = 2;
+
+// The video drivers that show a window on a real screen. SDL falls back to others (offscreen,
+// dummy) that show nothing: those count only when SDL_VIDEODRIVER names them.
+constexpr const char* kDisplayDrivers[] = {"x11", "wayland", "kmsdrm"};
+
+bool ChosenDriver(const char* driver) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!chosen) return false;
+  const std::string list = std::string(",") + chosen + ",";
+  return list.find(std::string(",") + driver + ",") != std::string::npos;
+}
+
+bool ShowsOnAScreen(const char* driver) {
+  if (!driver) return false;
+  for (const char* display : kDisplayDrivers)
+    if (std::strcmp(driver, display) == 0) return true;
+  return ChosenDriver(driver);
+}
 
 Uint32 DeviceEventType() {
   static const Uint32 s_type = SDL_RegisterEvents(1);
@@ -40,7 +63,10 @@ void SetHints(bool fullScreen) {
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
 }
 
-void Trace(const char16_t* what) { TraceFormat(__FILE__, __LINE__, u"%s\n", what); }
+// A trace line that names the caller's line (the default argument is taken where it is called).
+void Trace(const char16_t* what, int line = __builtin_LINE()) {
+  TraceFormat(__FILE__, line, u"%s\n", what);
+}
 
 }  // namespace
 
@@ -52,6 +78,13 @@ std::unique_ptr<SdlDevice> SdlDevice::Open(const DeviceSettings& settings, std::
   SetHints(settings.fullScreen);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *whyNot = std::string("no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!ShowsOnAScreen(driver)) {
+    *whyNot = std::string("no display (SDL's video driver '") + (driver ? driver : "") +
+              "' shows nothing on a screen; DISPLAY and WAYLAND_DISPLAY are unset)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   int width = settings.width, height = settings.height;
@@ -76,6 +109,7 @@ SdlDevice::SdlDevice(const DeviceSettings& settings, int width, int height)
 
 SdlDevice::~SdlDevice() {
   m_voice.reset();
+  m_hold.reset();
   if (m_texture) SDL_DestroyTexture(m_texture);
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   if (m_window) SDL_DestroyWindow(m_window);
@@ -85,15 +119,23 @@ SdlDevice::~SdlDevice() {
 bool SdlDevice::OpenWindow(const DeviceSettings& settings, std::string* whyNot) {
   const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI |
                        (m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+  // On Wayland SDL takes in the compositor's full-screen configure, and the window shows
+  // anything, only when that configure changes the window's size: the window starts smaller.
+  const bool onWayland = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+  const int divisor = m_fullScreen && onWayland ? kWaylandFirstSizeDivisor : 1;
   m_window = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, Width(), Height(), flags);
+                              SDL_WINDOWPOS_CENTERED, std::max(1, Width() / divisor),
+                              std::max(1, Height() / divisor), flags);
   if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
   if (!m_window || !m_renderer || !MakeTexture()) {
     *whyNot = std::string("cannot show a window (") + SDL_GetError() + ")";
     return false;
   }
   if (m_fullScreen) {
-    SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    // On X the hold takes the whole keyboard; elsewhere SDL asks the compositor to keep its
+    // shortcuts off while the window has the focus.
+    m_hold = std::make_unique<KeyboardHold>(m_window);
+    if (!m_hold->OnX()) SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
   }
@@ -103,6 +145,7 @@ bool SdlDevice::OpenWindow(const DeviceSettings& settings, std::string* whyNot) 
   if (!settings.soundLog.empty()) OpenSoundLog(m_voice->History(), settings.soundLog);
   Relayout();
   Render();
+  m_reported = ReadWindowState();
   return true;
 }
 
@@ -181,8 +224,86 @@ void SdlDevice::SetIcon(int width, int height, const std::vector<uint32_t>& argb
   });
 }
 
-void SdlDevice::Raise() {
-  OnWindow([this] { SDL_RaiseWindow(m_window); });
+void SdlDevice::Raise() { ApplyFrame(FrameRequest{true, true}); }
+
+void SdlDevice::SetWindowSink(WindowSink* sink) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_windowSink = sink;
+}
+
+void SdlDevice::ApplyFrame(const FrameRequest& request) {
+  // Always in the window thread's next wait, also when called there: the window manager calls
+  // it under its lock, which the window sink takes.
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_request = request;
+    m_requestPending = true;
+  }
+  PushEvent(kRunCode);
+}
+
+void SdlDevice::PutWindow(const FrameRequest& request) {
+  // What the window system did meanwhile without a word to SDL reaches the frame first.
+  ReportWindowState();
+  const Uint32 flags = SDL_GetWindowFlags(m_window);
+  if (!request.shown) {
+    if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(m_window);
+    return;
+  }
+  if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m_window);
+  if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(m_window);
+  if (m_fullScreen && !ReadWindowState().coversScreen) {
+    // SDL may still count the window as full screen when the window manager took it out or
+    // another client resized it, and without a window manager full screen is only the
+    // window's place: out of full screen, over the display, and in again.
+    SDL_Rect display{0, 0, Width(), Height()};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display);
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowPosition(m_window, display.x, display.y);
+    SDL_SetWindowSize(m_window, display.w, display.h);
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  if (request.foreground && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS)) {
+    SDL_RaiseWindow(m_window);
+    SDL_SetWindowInputFocus(m_window);
+  }
+}
+
+RealWindowState SdlDevice::ReadWindowState() const {
+  const Uint32 flags = SDL_GetWindowFlags(m_window);
+  RealWindowState state;
+  state.shown = (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+  state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  state.fullScreen = m_fullScreen;
+  if (!m_fullScreen) return state;
+  SDL_Rect place{};
+  if (!XWindowPlace(m_window, &place)) {
+    SDL_GetWindowPosition(m_window, &place.x, &place.y);
+    SDL_GetWindowSize(m_window, &place.w, &place.h);
+  }
+  const int x = place.x, y = place.y, width = place.w, height = place.h;
+  SDL_Rect display{0, 0, Width(), Height()};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display);
+  state.area = RECT{x - display.x, y - display.y, x - display.x + width, y - display.y + height};
+  state.coversScreen = state.area.left == 0 && state.area.top == 0 && width == display.w &&
+                       height == display.h;
+  return state;
+}
+
+void SdlDevice::ReportWindowState() {
+  const RealWindowState state = ReadWindowState();
+  if (state.shown == m_reported.shown && state.focused == m_reported.focused &&
+      state.coversScreen == m_reported.coversScreen && state.area.left == m_reported.area.left &&
+      state.area.top == m_reported.area.top && state.area.right == m_reported.area.right &&
+      state.area.bottom == m_reported.area.bottom)
+    return;
+  m_reported = state;
+  WindowSink* sink = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sink = m_windowSink;
+  }
+  if (sink) sink->OnRealWindow(state);
 }
 
 void SdlDevice::OnWindow(std::function<void()> call) {
@@ -276,7 +397,12 @@ void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event) {
       Relayout();
       Render();
       break;
+    // A compositor may drop what was shown before it showed the window, or before it gave
+    // the window its full-screen size: every expose, show and change of place presents again.
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MOVED:
       Render();
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -290,20 +416,25 @@ void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event) {
     default:
       break;
   }
+  ReportWindowState();
 }
 
 void SdlDevice::RunQueued() {
   std::vector<std::function<void()>> calls;
   bool present = false;
   RECT rect{};
+  std::optional<FrameRequest> request;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     calls.swap(m_queued);
+    if (m_requestPending) request = m_request;
+    m_requestPending = false;
     present = m_presentPending;
     rect = m_pendingRect;
     m_presentPending = false;
   }
   for (const std::function<void()>& call : calls) call();
+  if (request) PutWindow(*request);
   if (present) {
     Upload(rect);
     Render();

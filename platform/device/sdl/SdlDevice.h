@@ -3,8 +3,10 @@
 // is shown through a streaming texture, scaled with its aspect kept when the window is larger.
 // The mouse's left button and the first finger are the stylus, keys become the handheld's
 // virtual keys, and sound goes to one SDL audio device. In full screen it is a kiosk: the
-// keyboard grabbed (so that the desktop's shortcuts reach the program's hook), the cursor
-// hidden, the screen saver and blanking off. SDL's video calls stay on the window thread.
+// keyboard held (so that the desktop's shortcuts reach the program's hook, and no key another
+// window), the cursor hidden, the screen saver and blanking off. SDL's video calls stay on the
+// window thread. Only a video driver that shows on a real screen (x11, wayland, kmsdrm) counts
+// as a display; offscreen and dummy only when SDL_VIDEODRIVER names them.
 #include <SDL.h>
 
 #include <atomic>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "device/BufferedDevice.h"
+#include "device/sdl/KeyboardHold.h"
 #include "device/sdl/Letterbox.h"
 #include "device/sdl/SdlVoice.h"
 #include "device/sdl/Stylus.h"
@@ -42,6 +45,8 @@ class SdlDevice : public BufferedDevice {
   void SetTitle(const std::u16string& title) override;
   void SetIcon(int width, int height, const std::vector<uint32_t>& argb) override;
   void Raise() override;
+  void SetWindowSink(WindowSink* sink) override;
+  void ApplyFrame(const FrameRequest& request) override;
 
   SdlVoice& SoundVoice() { return *m_voice; }
   SDL_Window* Window() const { return m_window; }
@@ -56,6 +61,10 @@ class SdlDevice : public BufferedDevice {
   // Window thread only.
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
+  void PutWindow(const FrameRequest& request);
+  RealWindowState ReadWindowState() const;
+  // Hands the real window's state to the window sink when it changed.
+  void ReportWindowState();
   void RunQueued();
   void Relayout();
   void Upload(const RECT& rect);
@@ -71,10 +80,14 @@ class SdlDevice : public BufferedDevice {
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;
   std::unique_ptr<SdlVoice> m_voice;
+  std::unique_ptr<KeyboardHold> m_hold;  // full screen only
 
   std::atomic<bool> m_wakePending{false};
   std::mutex m_mutex;  // guards what follows
   InputSink* m_sink = nullptr;
+  WindowSink* m_windowSink = nullptr;
+  FrameRequest m_request;
+  bool m_requestPending = false;
   std::vector<std::function<void()>> m_queued;
   bool m_presentPending = false;
   RECT m_pendingRect{};
@@ -86,6 +99,7 @@ class SdlDevice : public BufferedDevice {
   int m_outputWidth = 1;
   int m_outputHeight = 1;
   Stylus m_stylus;
+  RealWindowState m_reported;
 };
 
 }  // namespace platform

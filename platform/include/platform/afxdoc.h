@@ -33,7 +33,6 @@ class CDocument : public CCmdTarget {
   virtual void SetTitle(LPCTSTR lpszTitle);
   const CString& GetPathName() const { return m_strPathName; }
   virtual void SetPathName(LPCTSTR lpszPathName);
-  CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
   void AddView(CView* pView);
   void RemoveView(CView* pView);

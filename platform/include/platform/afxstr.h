@@ -58,7 +58,6 @@ class CString {
   int Find(WCHAR ch, int start = 0) const;
   int Find(const WCHAR* text, int start = 0) const;
   int ReverseFind(WCHAR ch) const;
-  int FindOneOf(const WCHAR* chars) const;
 
   CString Left(int count) const;
   CString Right(int count) const;
@@ -71,8 +70,6 @@ class CString {
   int Replace(WCHAR oldChar, WCHAR newChar);
   int Replace(const WCHAR* oldText, const WCHAR* newText);
   int Remove(WCHAR ch);
-  CString& MakeUpper();
-  CString& MakeLower();
   CString& Trim();
   CString& TrimLeft();
   CString& TrimRight();
@@ -82,13 +79,11 @@ class CString {
   BOOL LoadString(UINT nID);
 
   void Format(const WCHAR* format, ...);
-  void AppendFormat(const WCHAR* format, ...);
 
   // A writable buffer of at least minLength characters (and a terminator); ReleaseBuffer
   // takes the length up to the first zero character, or newLength.
   WCHAR* GetBuffer(int minLength);
   WCHAR* GetBuffer() { return GetBuffer(GetLength()); }
-  WCHAR* GetBufferSetLength(int length);
   void ReleaseBuffer(int newLength = -1);
 
  private:

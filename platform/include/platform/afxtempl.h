@@ -21,7 +21,6 @@ class CArray {
   INT_PTR GetSize() const { return static_cast<INT_PTR>(m_elements.size()); }
   INT_PTR GetCount() const { return GetSize(); }
   BOOL IsEmpty() const { return m_elements.empty(); }
-  INT_PTR GetUpperBound() const { return GetSize() - 1; }
 
   // New elements are value-initialised; growBy is the framework's growth step, which this
   // array leaves to its container.

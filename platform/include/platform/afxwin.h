@@ -61,7 +61,6 @@ class CWnd : public CCmdTarget {
   HWND m_hWnd;
 
   operator HWND() const { return m_hWnd; }
-  HWND GetSafeHwnd() const { return m_hWnd; }
   static CWnd* FromHandle(HWND hWnd);
   static CWnd* FromHandlePermanent(HWND hWnd);
   BOOL Attach(HWND hWndNew);
@@ -118,13 +117,10 @@ class CWnd : public CCmdTarget {
   // The whole title.
   void GetWindowText(CString& rString) const;
   int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
-  int GetWindowTextLength() const;
-  void SetWindowText(LPCTSTR lpszString);
 
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
   BOOL KillTimer(UINT_PTR nIDEvent);
 
-  int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = NULL, UINT nType = MB_OK);
 
   // Every message of a permanent window comes here: OnWndMsg first, then DefWindowProc for
   // what it leaves.

@@ -16,7 +16,6 @@ class CPoint : public POINT {
   inline CPoint(SIZE size) noexcept;
 
   void Offset(int dx, int dy) noexcept { x += dx, y += dy; }
-  void SetPoint(int x0, int y0) noexcept { x = x0, y = y0; }
   bool operator==(POINT pt) const noexcept { return x == pt.x && y == pt.y; }
   bool operator!=(POINT pt) const noexcept { return !(*this == pt); }
   CPoint& operator+=(POINT pt) noexcept { return Offset(pt.x, pt.y), *this; }
@@ -67,14 +66,11 @@ class CRect : public RECT {
   int Width() const noexcept { return right - left; }
   int Height() const noexcept { return bottom - top; }
   CSize Size() const noexcept { return CSize(Width(), Height()); }
-  CPoint TopLeft() const noexcept { return CPoint(left, top); }
-  CPoint BottomRight() const noexcept { return CPoint(right, bottom); }
   CPoint CenterPoint() const noexcept { return CPoint((left + right) / 2, (top + bottom) / 2); }
   operator LPRECT() noexcept { return this; }
   operator LPCRECT() const noexcept { return this; }
 
   BOOL IsRectEmpty() const noexcept { return ::IsRectEmpty(this); }
-  BOOL IsRectNull() const noexcept { return left == 0 && right == 0 && top == 0 && bottom == 0; }
   BOOL PtInRect(POINT pt) const noexcept { return ::PtInRect(this, pt); }
   void SetRect(int l, int t, int r, int b) noexcept { ::SetRect(this, l, t, r, b); }
   void SetRectEmpty() noexcept { ::SetRectEmpty(this); }
@@ -85,11 +81,6 @@ class CRect : public RECT {
   void DeflateRect(int dx, int dy) noexcept { ::InflateRect(this, -dx, -dy); }
   BOOL IntersectRect(LPCRECT a, LPCRECT b) noexcept { return ::IntersectRect(this, a, b); }
   BOOL UnionRect(LPCRECT a, LPCRECT b) noexcept { return ::UnionRect(this, a, b); }
-  void MoveToXY(int x, int y) noexcept { ::OffsetRect(this, x - left, y - top); }
-  void NormalizeRect() noexcept {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-  }
   bool operator==(const RECT& rect) const noexcept { return ::EqualRect(this, &rect); }
   bool operator!=(const RECT& rect) const noexcept { return !::EqualRect(this, &rect); }
   CRect& operator=(const RECT& rect) noexcept { return ::CopyRect(this, &rect), *this; }

@@ -95,13 +95,6 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 // Draws the icon with its top left corner at (x, y): the pixels its mask leaves opaque.
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
-inline HRSRC FindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
-  return FindResourceW(module, name, type);
-}
 inline int LoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int maxCount) {
   return LoadStringW(instance, id, buffer, maxCount);
 }
-inline HACCEL LoadAccelerators(HINSTANCE instance, LPCWSTR name) {
-  return LoadAcceleratorsW(instance, name);
-}
-inline HICON LoadIcon(HINSTANCE instance, LPCWSTR name) { return LoadIconW(instance, name); }

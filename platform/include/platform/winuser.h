@@ -359,23 +359,11 @@ BOOL UnregisterFunc1(UINT modifiers, UINT virtualKey);
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // The names the program uses.
-inline ATOM RegisterClass(const WNDCLASSW* windowClass) { return RegisterClassW(windowClass); }
-inline HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
-                           int y, int width, int height, HWND parent, HMENU menuOrId,
-                           HINSTANCE instance, LPVOID param) {
-  return CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent,
-                         menuOrId, instance, param);
-}
 inline LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 inline int GetWindowText(HWND window, LPWSTR buffer, int maxCount) {
   return GetWindowTextW(window, buffer, maxCount);
-}
-inline int GetWindowTextLength(HWND window) { return GetWindowTextLengthW(window); }
-inline BOOL SetWindowText(HWND window, LPCWSTR text) { return SetWindowTextW(window, text); }
-inline HWND FindWindow(LPCWSTR className, LPCWSTR windowName) {
-  return FindWindowW(className, windowName);
 }
 inline BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return PostMessageW(window, message, wParam, lParam);
@@ -390,9 +378,3 @@ inline BOOL PeekMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, 
   return PeekMessageW(msg, window, filterMin, filterMax, remove);
 }
 inline LRESULT DispatchMessage(const MSG* msg) { return DispatchMessageW(msg); }
-inline HHOOK SetWindowsHookEx(int hookType, HOOKPROC proc, HINSTANCE module, DWORD threadId) {
-  return SetWindowsHookExW(hookType, proc, module, threadId);
-}
-inline int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-  return MessageBoxW(owner, text, caption, type);
-}

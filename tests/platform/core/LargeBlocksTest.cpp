@@ -58,10 +58,17 @@ TEST(LargeBlocksTest, AFreedBlockServesTheNextOfItsSizeAsItWasLeft) {
 }
 
 TEST(LargeBlocksTest, OnlyAFewFreedBlocksAreKept) {
+  // Pictures being loaded: a block or two freed between blocks asked for.
   const size_t size = LargeSize(4);
   std::vector<uint8_t*> blocks;
   for (size_t i = 0; i <= kKeptLargeBlocks; ++i) blocks.push_back(AllocateLargeBlock(size).memory);
-  for (uint8_t* memory : blocks) FreeLargeBlock(memory, size);
+  for (size_t i = 0; i < blocks.size(); i += 2) {
+    FreeLargeBlock(blocks[i], size);
+    if (i + 1 < blocks.size()) FreeLargeBlock(blocks[i + 1], size);
+    FreeLargeBlock(AllocateLargeBlock(LargeSize(5)).memory, LargeSize(5));
+  }
+  EXPECT_LE(platform::KeptLargeBlockBytes(),
+            kKeptLargeBlocks * (LargeSize(5) + 2 * kHugePage));
   size_t kept = 0;
   blocks.clear();
   for (size_t i = 0; i <= kKeptLargeBlocks; ++i) {
@@ -69,8 +76,36 @@ TEST(LargeBlocksTest, OnlyAFewFreedBlocksAreKept) {
     if (!block.zeroed) ++kept;
     blocks.push_back(block.memory);
   }
-  EXPECT_EQ(kKeptLargeBlocks, kept);
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, kKeptLargeBlocks) << "at most the bound, the other size's block among them";
   for (uint8_t* memory : blocks) FreeLargeBlock(memory, size);
+}
+
+TEST(LargeBlocksTest, AListGoingGivesBackWhatIsKept) {
+  const size_t size = LargeSize(6);
+  // A list's blocks, and one kept from a picture loaded after them.
+  std::vector<uint8_t*> list;
+  for (int i = 0; i < platform::kFreesOfAList + 2; ++i) {
+    list.push_back(AllocateLargeBlock(size).memory);
+  }
+  FreeLargeBlock(AllocateLargeBlock(size).memory, size);
+  ASSERT_GT(platform::KeptLargeBlockBytes(), 0u) << "nothing kept before";
+  for (uint8_t* memory : list) FreeLargeBlock(memory, size);
+  EXPECT_EQ(0u, platform::KeptLargeBlockBytes());
+  const LargeBlock fresh = AllocateLargeBlock(size);
+  EXPECT_TRUE(fresh.zeroed) << "a block of the list kept";
+  FreeLargeBlock(fresh.memory, size);
+}
+
+TEST(LargeBlocksTest, WhatIsKeptCanBeGivenBack) {
+  const size_t size = LargeSize(7);
+  FreeLargeBlock(AllocateLargeBlock(size).memory, size);
+  ASSERT_GT(platform::KeptLargeBlockBytes(), 0u);
+  platform::GiveBackKeptMemory();
+  EXPECT_EQ(0u, platform::KeptLargeBlockBytes());
+  const LargeBlock fresh = AllocateLargeBlock(size);
+  EXPECT_TRUE(fresh.zeroed);
+  FreeLargeBlock(fresh.memory, size);
 }
 
 }  // namespace

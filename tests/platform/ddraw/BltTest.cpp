@@ -1,4 +1,4 @@
-#include "platform/ddraw/DirectDrawFixture.h"
+#include "support/DirectDrawFixture.h"
 #include "support/VirtualClock.h"
 
 namespace {

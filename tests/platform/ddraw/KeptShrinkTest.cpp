@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ddraw/ShrinkCache.h"
-#include "platform/ddraw/DirectDrawFixture.h"
+#include "support/DirectDrawFixture.h"
 
 namespace {
 

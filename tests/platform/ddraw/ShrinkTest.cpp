@@ -1,11 +1,12 @@
-// Shrinking pictures with Blt: by more than 2x every source pixel counts, so that fine detail
-// turns into its mean colour instead of aliasing; by 2x or less the filter is bilinear.
-#include <pixman.h>
-
+// Shrinking pictures with Blt: every pixel drawn is the mean of the source area it covers,
+// whatever the ratio, so that fine detail turns into its mean colour instead of aliasing.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
-#include "platform/ddraw/DirectDrawFixture.h"
+#include "support/DirectDrawFixture.h"
 
 namespace {
 
@@ -21,6 +22,178 @@ class ShrinkTest : public testing_support::DirectDrawFixture {
 };
 
 uint32_t Checkerboard(int x, int y) { return (x + y) % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu; }
+
+using Pattern = std::function<uint32_t(int x, int y)>;
+
+// How `from` pixels share out among `to` (to <= from) along one direction: result pixel i
+// covers i x from / to .. (i + 1) x from / to, and takes each source pixel with the part of
+// it that lies inside, in doubles.
+std::vector<std::vector<std::pair<int, double>>> Shares(int from, int to) {
+  std::vector<std::vector<std::pair<int, double>>> shares(static_cast<size_t>(to));
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double start = i * step;
+    const double end = (i + 1) * step;
+    for (int j = static_cast<int>(std::floor(start)); j < from && j < end; ++j) {
+      const double part = std::min(j + 1.0, end) - std::max(static_cast<double>(j), start);
+      if (part > 0) shares[static_cast<size_t>(i)].emplace_back(j, part / step);
+    }
+  }
+  return shares;
+}
+
+// The exact area average of pattern over sourceWidth x sourceHeight into width x height,
+// each channel on its own: expected[channel][y x width + x], unrounded. Down first, then
+// across, in doubles.
+std::vector<std::vector<double>> AreaAverage(const Pattern& pattern, int sourceWidth,
+                                             int sourceHeight, int width, int height) {
+  const auto across = Shares(sourceWidth, width);
+  const auto down = Shares(sourceHeight, height);
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(sourceWidth) * sourceHeight);
+  for (int y = 0; y < sourceHeight; ++y) {
+    for (int x = 0; x < sourceWidth; ++x) pixels.push_back(pattern(x, y));
+  }
+  std::vector<std::vector<double>> expected(
+      4, std::vector<double>(static_cast<size_t>(width) * height, 0.0));
+  std::vector<double> columns(static_cast<size_t>(sourceWidth) * 4);
+  for (int y = 0; y < height; ++y) {
+    std::fill(columns.begin(), columns.end(), 0.0);
+    for (const auto& [row, share] : down[static_cast<size_t>(y)]) {
+      for (int x = 0; x < sourceWidth; ++x) {
+        const uint32_t pixel = pixels[static_cast<size_t>(row) * sourceWidth + x];
+        for (int channel = 0; channel < 4; ++channel) {
+          columns[static_cast<size_t>(x) * 4 + channel] +=
+              share * ((pixel >> (8 * channel)) & 0xFF);
+        }
+      }
+    }
+    for (int x = 0; x < width; ++x) {
+      for (const auto& [column, share] : across[static_cast<size_t>(x)]) {
+        for (int channel = 0; channel < 4; ++channel) {
+          expected[static_cast<size_t>(channel)][static_cast<size_t>(y) * width + x] +=
+              share * columns[static_cast<size_t>(column) * 4 + channel];
+        }
+      }
+    }
+  }
+  return expected;
+}
+
+// How far the shrink's pixels lie from the exact area average: the mean difference over
+// every channel of every pixel, and the worst away from the edges (margin pixels in).
+struct Difference {
+  double mean = 0;
+  double worst = 0;
+  int worstX = 0;
+  int worstY = 0;
+};
+
+Difference Compare(const std::vector<uint32_t>& shown,
+                   const std::vector<std::vector<double>>& expected, int width, int height,
+                   int margin) {
+  Difference difference;
+  double total = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t at = static_cast<size_t>(y) * width + x;
+      for (int channel = 0; channel < 4; ++channel) {
+        const double off = std::fabs(static_cast<double>((shown[at] >> (8 * channel)) & 0xFF) -
+                                     expected[static_cast<size_t>(channel)][at]);
+        total += off;
+        const bool inside =
+            x >= margin && y >= margin && x < width - margin && y < height - margin;
+        if (inside && off > difference.worst) difference = {0, off, x, y};
+      }
+    }
+  }
+  difference.mean = total / (4.0 * width * height);
+  return difference;
+}
+
+uint32_t Grey(int value) {
+  const auto level = static_cast<uint32_t>(std::clamp(value, 0, 255));
+  return 0xFF000000u | level * 0x010101u;
+}
+
+// Stripes of one pixel of white in every period, across or down.
+Pattern Stripes(int period, bool across) {
+  return [period, across](int x, int y) { return Grey((across ? x : y) % period == 0 ? 255 : 0); };
+}
+
+// Rings whose spacing narrows from the centre outwards to one pixel at the corners.
+uint32_t ZonePlate(int x, int y) {
+  constexpr double kCentreX = 800;
+  constexpr double kCentreY = 600;
+  constexpr double kFastest = 1000.0 * 1000.0;  // the corners' squared distance
+  const double squared = (x - kCentreX) * (x - kCentreX) + (y - kCentreY) * (y - kCentreY);
+  const double phase = 3.14159265358979 / 2 * squared / std::sqrt(kFastest);
+  return Grey(static_cast<int>(std::lround(127.5 + 127.5 * std::cos(phase))));
+}
+
+TEST_F(ShrinkTest, PatternsComeOutAsTheirExactAreaAverage) {
+  // A caregiver's 1600 x 1200 photo into the step area of a 480 x 640 screen: 3.3 x 2.8, where
+  // stripes of a period that does not divide the ratio show as coarse stripes once aliased.
+  constexpr int kSourceWidth = 1600;
+  constexpr int kSourceHeight = 1200;
+  constexpr int kWidth = 480;
+  constexpr int kHeight = 426;
+  constexpr double kMeanAtMost = 2;
+  constexpr double kWorstAtMost = 12;
+  constexpr int kMargin = 2;
+  struct Case {
+    const char* name;
+    Pattern pattern;
+  };
+  const Case cases[] = {
+      {"checkerboard", Checkerboard},
+      {"stripes of 2 across", Stripes(2, true)},
+      {"stripes of 3 across", Stripes(3, true)},
+      {"stripes of 5 across", Stripes(5, true)},
+      {"stripes of 2 down", Stripes(2, false)},
+      {"stripes of 3 down", Stripes(3, false)},
+      {"stripes of 5 down", Stripes(5, false)},
+      {"zone plate", ZonePlate},
+  };
+  IDirectDrawSurface* photo = Offscreen(kSourceWidth, kSourceHeight, true);
+  IDirectDrawSurface* step = Offscreen(kWidth, kHeight, true);
+  for (const Case& c : cases) {
+    Fill(photo, c.pattern);
+    Shrink(step, photo);
+    const Difference difference =
+        Compare(Read(step), AreaAverage(c.pattern, kSourceWidth, kSourceHeight, kWidth, kHeight),
+                kWidth, kHeight, kMargin);
+    EXPECT_LE(difference.mean, kMeanAtMost) << c.name;
+    EXPECT_LE(difference.worst, kWorstAtMost)
+        << c.name << ": worst at (" << difference.worstX << ", " << difference.worstY << ")";
+  }
+  photo->Release();
+  step->Release();
+}
+
+TEST_F(ShrinkTest, AnyRatioIsTheAreaAverageToTheRounding) {
+  struct Case {
+    int sourceWidth, sourceHeight, width, height;
+  };
+  // By 2x or less, by whole and broken ratios, one direction only, and down to one pixel.
+  for (const Case& c : {Case{16, 12, 8, 6}, Case{16, 12, 10, 9}, Case{16, 12, 15, 11},
+                        Case{16, 12, 8, 12}, Case{16, 12, 16, 7}, Case{12, 12, 4, 4},
+                        Case{37, 23, 5, 7}, Case{50, 3, 1, 1}}) {
+    IDirectDrawSurface* source = Offscreen(c.sourceWidth, c.sourceHeight, true);
+    const Pattern noise = [](int x, int y) { return Noise(x, y); };
+    Fill(source, noise);
+    IDirectDrawSurface* target = Offscreen(c.width, c.height, true);
+    Shrink(target, source);
+    const Difference difference =
+        Compare(Read(target), AreaAverage(noise, c.sourceWidth, c.sourceHeight, c.width, c.height),
+                c.width, c.height, 0);
+    EXPECT_LE(difference.worst, 0.5 + 1e-9)
+        << c.sourceWidth << " x " << c.sourceHeight << " into " << c.width << " x " << c.height
+        << ": worst at (" << difference.worstX << ", " << difference.worstY << ")";
+    source->Release();
+    target->Release();
+  }
+}
 
 
 TEST_F(ShrinkTest, APhotosFineDetailBecomesItsMeanColour) {
@@ -119,45 +292,6 @@ TEST_F(ShrinkTest, SixteenBitPicturesToo) {
   }
   source->Release();
   target->Release();
-}
-
-TEST_F(ShrinkTest, ByTwoOrLessTheFilterIsBilinearAsBefore) {
-  struct Case {
-    int width, height;  // of the target; the source is 16 x 12
-  };
-  constexpr int kSourceWidth = 16;
-  constexpr int kSourceHeight = 12;
-  for (const Case& c : {Case{8, 6}, Case{10, 9}, Case{15, 11}, Case{8, 12}, Case{16, 7}}) {
-    IDirectDrawSurface* source = Offscreen(kSourceWidth, kSourceHeight, true);
-    Fill(source, [](int x, int y) { return Noise(x, y); });
-    IDirectDrawSurface* target = Offscreen(c.width, c.height, true);
-    Shrink(target, source);
-
-    // The same pixels sampled by pixman's bilinear filter, each target pixel's centre mapped
-    // onto the source.
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < kSourceHeight; ++y) {
-      for (int x = 0; x < kSourceWidth; ++x) pixels.push_back(Noise(x, y));
-    }
-    std::vector<uint32_t> expected(static_cast<size_t>(c.width * c.height));
-    pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSourceWidth, kSourceHeight,
-                                                    pixels.data(), 4 * kSourceWidth);
-    pixman_image_t* to =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, c.width, c.height, expected.data(), 4 * c.width);
-    pixman_transform_t transform;
-    pixman_transform_init_identity(&transform);
-    transform.matrix[0][0] = pixman_double_to_fixed(static_cast<double>(kSourceWidth) / c.width);
-    transform.matrix[1][1] = pixman_double_to_fixed(static_cast<double>(kSourceHeight) / c.height);
-    pixman_image_set_transform(from, &transform);
-    pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, c.width, c.height);
-    pixman_image_unref(from);
-    pixman_image_unref(to);
-    EXPECT_EQ(expected, Read(target)) << "into " << c.width << " x " << c.height;
-    source->Release();
-    target->Release();
-  }
 }
 
 }  // namespace

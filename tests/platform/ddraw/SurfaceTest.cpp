@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ddraw/DirectDrawFixture.h"
+#include "support/DirectDrawFixture.h"
 
 namespace {
 

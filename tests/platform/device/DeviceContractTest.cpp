@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "device/headless/HeadlessDevice.h"
-#include "platform/device/DeviceTests.h"
 #include "device/sdl/SdlDevice.h"
+#include "support/DeviceTests.h"
 #include "support/x11/XServer.h"
 #include "winuser.h"
 
@@ -19,7 +19,7 @@ using platform::DeviceSettings;
 using platform::InputEvent;
 using platform::Millis;
 using platform::PixelFormat;
-using device_tests::RecordingSink;
+using testing_support::RecordingSink;
 
 // One backend as the tests drive it: opened, and given input from outside as it gets it.
 class Backend {
@@ -91,7 +91,7 @@ class SdlBackend : public Backend {
   int m_top = 0;
 };
 
-using device_tests::Settings;
+using testing_support::Settings;
 
 class DeviceContract : public ::testing::TestWithParam<const char*> {
  protected:
@@ -119,8 +119,10 @@ class DeviceContract : public ::testing::TestWithParam<const char*> {
     return m_device != nullptr;
   }
 
-  bool PumpUntil(const std::function<bool()>& done) { return device_tests::PumpUntil(*m_device, done); }
-  void Settle() { device_tests::Settle(*m_device); }
+  bool PumpUntil(const std::function<bool()>& done) {
+    return testing_support::PumpUntil(*m_device, done);
+  }
+  void Settle() { testing_support::Settle(*m_device); }
   // How many times WaitEvents returns before ms have gone by: a few, unless it polls.
   int WaitsFor(Millis ms) {
     const Millis deadline = platform::Now() + ms;

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "device/headless/HeadlessDevice.h"
-#include "platform/device/DeviceTests.h"
+#include "support/DeviceTests.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
 #include "support/VirtualClock.h"
@@ -21,7 +21,7 @@ using platform::DeviceSettings;
 using platform::HeadlessDevice;
 using platform::PixelFormat;
 
-using device_tests::Settings;
+using testing_support::Settings;
 
 void Put(platform::Device& device, int x, int y, uint32_t value) {
   const int bytes = platform::BytesPerPixel(device.Format());

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "device/sdl/SdlDevice.h"
+#include "support/TestInput.h"
 #include "support/x11/XServer.h"
-#include "user/testing/TestInput.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class RealWindowLoop : public ::testing::Test {
     ASSERT_TRUE(device) << whyNot;
     m_device = device.get();
     platform::SetDevice(std::move(device));
-    platform::ResetWindowManager();
+    testing_support::ResetWindowManager();
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = Proc;
     windowClass.lpszClassName = u"RealWindowLoop";
@@ -51,7 +51,7 @@ class RealWindowLoop : public ::testing::Test {
     ASSERT_TRUE(m_server->WindowArea(windows[0], &m_left, &m_top, &width, &height));
   }
   void TearDown() override {
-    platform::ResetWindowManager();
+    testing_support::ResetWindowManager();
     platform::SetDevice(nullptr);
     m_server.reset();
   }
@@ -59,7 +59,7 @@ class RealWindowLoop : public ::testing::Test {
   // GetMessage and DispatchMessage until a message of this number has come; false after ten
   // seconds, which only a loop that does not wake takes.
   bool RunUntilReceived(UINT message) {
-    return platform::RunUntil(
+    return testing_support::RunUntil(
         [&] {
           for (const MSG& msg : s_received)
             if (msg.message == message) return true;
@@ -81,7 +81,7 @@ TEST_F(RealWindowLoop, AClickOnTheXScreenReachesTheWindowUnderIt) {
 }
 
 TEST_F(RealWindowLoop, AMessagePostedFromAnotherThreadWakesTheLoop) {
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   std::thread([&] { PostMessageW(m_window, WM_APP, 7, 0); }).join();
   ASSERT_TRUE(RunUntilReceived(WM_APP));
   EXPECT_EQ(s_received.back().wParam, WPARAM{7});

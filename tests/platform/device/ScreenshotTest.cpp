@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "device/headless/HeadlessDevice.h"
-#include "platform/device/DeviceTests.h"
+#include "support/DeviceTests.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -36,7 +36,7 @@ class FileSizeLimit {
 
 TEST(Screenshot, OneThatCannotBeWrittenToTheEndLeavesNoFile) {
   testing_support::TempFolder folder;
-  platform::HeadlessDevice device(device_tests::Settings(64, 48, 32));
+  platform::HeadlessDevice device(testing_support::Settings(64, 48, 32));
   // Pixels that do not compress to a few bytes.
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x) {

@@ -114,7 +114,7 @@ class ScriptPlayer : public testing_support::WindowTest {
     SetForegroundWindow(m_window);
     const HWND window = m_window;
     platform::SetQuitHandler([window] { PostMessageW(window, WM_CLOSE, 0, 0); });
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
   }
   void TearDown() override {
     platform::SetDevice(nullptr);
@@ -129,7 +129,7 @@ class ScriptPlayer : public testing_support::WindowTest {
     Headless().PlayScript(parsed.commands, "test.txt", m_folder.Path().string());
   }
   // Runs the program until the script's quit request has closed it.
-  void RunToTheEnd() { platform::RunFor(1000000); }
+  void RunToTheEnd() { testing_support::RunFor(1000000); }
 
   static platform::HeadlessDevice& Headless() {
     return static_cast<platform::HeadlessDevice&>(platform::GetDevice());
@@ -324,10 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptPlayer, ClosingTheDeviceStopsTheScriptWhereItIs) {
   Play("wait 100000\ntap 10 100\n");
-  platform::RunFor(1000);
+  testing_support::RunFor(1000);
   platform::SetDevice(nullptr);
   EXPECT_EQ(platform::Now(), 1000u) << "the long wait was cut";
-  platform::RunFor(200000);
+  testing_support::RunFor(200000);
   EXPECT_TRUE(SeenOf(WM_LBUTTONDOWN).empty());
   EXPECT_TRUE(SeenOf(WM_CLOSE).empty());
 }
@@ -335,9 +335,9 @@ TEST_F(ScriptPlayer, ClosingTheDeviceStopsTheScriptWhereItIs) {
 TEST_F(ScriptPlayer, OnTheRealClockTheProgramGoesOnAfterTheScript) {
   platform::UseRealClock();
   Play("key A down\n");
-  EXPECT_TRUE(platform::RunUntil([] { return !SeenOf(WM_KEYDOWN).empty(); }, 10000));
+  EXPECT_TRUE(testing_support::RunUntil([] { return !SeenOf(WM_KEYDOWN).empty(); }, 10000));
   platform::SetDevice(nullptr);
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_TRUE(SeenOf(WM_CLOSE).empty());
 }
 

@@ -8,14 +8,14 @@
 #include <thread>
 
 #include "device/sdl/SdlDevice.h"
-#include "platform/device/DeviceTests.h"
+#include "support/DeviceTests.h"
 #include "support/TraceCapture.h"
 #include "support/x11/XServer.h"
 #include "winuser.h"
 
 namespace {
 
-using device_tests::RecordingSink;
+using testing_support::RecordingSink;
 using platform::DeviceSettings;
 using platform::InputEvent;
 using testing_support::XServer;
@@ -47,7 +47,7 @@ class SdlDeviceTest : public ::testing::Test {
     m_window = windows[0];
     Area();
     m_device->SetInputSink(&m_sink);
-    device_tests::Settle(*m_device);
+    testing_support::Settle(*m_device);
   }
   static DeviceSettings Screen(int width, int height) {
     DeviceSettings settings;
@@ -56,7 +56,9 @@ class SdlDeviceTest : public ::testing::Test {
     return settings;
   }
   void Area() { ASSERT_TRUE(m_server->WindowArea(m_window, &m_left, &m_top, &m_width, &m_height)); }
-  bool PumpUntil(const std::function<bool()>& done) { return device_tests::PumpUntil(*m_device, done); }
+  bool PumpUntil(const std::function<bool()>& done) {
+    return testing_support::PumpUntil(*m_device, done);
+  }
   bool PumpUntilEvents(size_t count) {
     return PumpUntil([&] { return m_sink.Events().size() >= count; });
   }
@@ -123,7 +125,7 @@ TEST_F(SdlDeviceTest, ALargerWindowShowsTheScreenScaledWithItsAspectAndTapsMapBa
     Area();
     return m_width == 80 && m_height == 120;
   }));
-  device_tests::Settle(*m_device);
+  testing_support::Settle(*m_device);
   // Twice the size, 60 rows high, between black bars of 30 rows above and below.
   const std::vector<uint32_t> shown = OnTheXScreen();
   EXPECT_EQ(shown[10 * 80 + 40], 0u);
@@ -186,11 +188,19 @@ TEST_F(SdlDeviceTest, TheWindowManagersCloseRequestIsTracedAndIgnored) {
   m_server->RequestClose(m_window);
   ASSERT_TRUE(PumpUntil([&] { return !trace.Lines().empty(); }));
   EXPECT_NE(trace.Lines()[0].find("close request is ignored"), std::string::npos) << trace.Lines()[0];
-  device_tests::Settle(*m_device);
+  testing_support::Settle(*m_device);
   EXPECT_EQ(m_server->MappedWindows().size(), 1u) << "the window stays";
   for (const std::string& line : trace.Lines())
     EXPECT_EQ(line.find("asked the program to quit"), std::string::npos)
         << "SDL made a quit of it";
+  // A quit from the window system is traced too, each trace with the line that makes it.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  ASSERT_TRUE(PumpUntil([&] { return trace.Records().size() >= 2; }));
+  const std::vector<platform::TraceRecord> records = trace.Records();
+  EXPECT_EQ(records[0].file, records[1].file);
+  EXPECT_NE(records[0].line, records[1].line) << "the traces name the lines that make them";
 }
 
 TEST_F(SdlDeviceTest, SignalsStayTheLayersWhileSdlRuns) {
@@ -278,7 +288,7 @@ TEST_F(SdlDeviceTest, ATouchIsOneStylusTapAndASecondFingerIsLeftOut) {
   mouse.type = SDL_MOUSEBUTTONUP;
   Push(mouse);
   ASSERT_TRUE(PumpUntilEvents(2));
-  device_tests::Settle(*m_device);
+  testing_support::Settle(*m_device);
   const std::vector<InputEvent> events = m_sink.Events();
   ASSERT_EQ(events.size(), 2u) << "no doubled events from the touch's mouse";
   ExpectStylus(events[0], Kind::StylusDown, 20, 7);

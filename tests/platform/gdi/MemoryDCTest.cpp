@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi/GdiAccounting.h"
-#include "platform/gdi/Canvas.h"
+#include "support/Canvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/gdi/Canvas.h"
+#include "support/Canvas.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gdi/GdiAccounting.h"
-#include "platform/gdi/Canvas.h"
+#include "support/Canvas.h"
 
 namespace {
 

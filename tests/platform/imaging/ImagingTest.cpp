@@ -10,9 +10,9 @@
 #include "imaging/ComObject.h"
 #include "imaging/PictureLimits.h"
 #include "imaging/PictureMemory.h"
-#include "platform/imaging/HostileJpeg.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
+#include "support/jpeg/HostileJpeg.h"
 #include "support/jpeg/JpegWriter.h"
 
 namespace {

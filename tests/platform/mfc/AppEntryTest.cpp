@@ -2,14 +2,16 @@
 
 #include <mutex>
 
-#include "FrameworkFixture.h"
-#include "device/headless/HeadlessDevice.h"
 #include "device/Device.h"
+#include "device/headless/HeadlessDevice.h"
 #include "mfc/LiveThreads.h"
+#include "support/FrameworkFixture.h"
 #include "support/TraceCapture.h"
 
 namespace framework_tests {
 namespace {
+
+using namespace testing_support;
 
 // A headless device that keeps what it is told about its window.
 class TitledDevice : public platform::HeadlessDevice {

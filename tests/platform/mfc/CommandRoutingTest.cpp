@@ -1,11 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "FrameworkFixture.h"
 #include "afxres.h"
+#include "support/FrameworkFixture.h"
 
 namespace framework_tests {
 namespace {
 
+using namespace testing_support;
 using ::testing::ElementsAre;
 
 using CommandRouting = RunningAppTest;

@@ -1,13 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "DeviceResolutionAware.h"
-#include "FrameworkFixture.h"
 #include "mfc/MainWindow.h"
-#include "platform/gdi/Canvas.h"
+#include "support/Canvas.h"
+#include "support/FrameworkFixture.h"
 
 namespace framework_tests {
 namespace {
 
+using namespace testing_support;
 using ::testing::ElementsAre;
 
 constexpr UINT kAbout = 100;
@@ -76,13 +77,13 @@ class Dialogs : public FrameworkTest {
     ASSERT_TRUE(m_owner->Create(NULL, _T("Owner")));
     m_owner->ShowWindow(SW_SHOW);
     platform::SetMainWindow(m_owner);
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
   }
   void TearDown() override {
     EXPECT_TRUE(m_owner->IsWindowEnabled()) << "the owner is enabled again";
     EXPECT_EQ(platform::LiveWindowCount(), 1) << "only the owner is left";
     m_owner->DestroyWindow();
-    platform::ResetWindowManager();
+    testing_support::ResetWindowManager();
     FrameworkTest::TearDown();
   }
 
@@ -97,11 +98,11 @@ TEST_F(Dialogs, TheModalLoopEndsWithTheAnswerAndTheDataIsSavedOnOkOnly) {
     std::vector<std::string> calls;
   } cases[] = {
       {"Enter",
-       [](TestDialog&) { platform::InjectKeyPress(VK_RETURN); },
+       [](TestDialog&) { testing_support::InjectKeyPress(VK_RETURN); },
        IDOK,
        {"OnInitDialog", "show data", "shown", "save data"}},
       {"Escape",
-       [](TestDialog&) { platform::InjectKeyPress(VK_ESCAPE); },
+       [](TestDialog&) { testing_support::InjectKeyPress(VK_ESCAPE); },
        IDCANCEL,
        {"OnInitDialog", "show data", "shown"}},
       {"WM_CLOSE",
@@ -216,7 +217,7 @@ TEST_F(Dialogs, TheAboutBoxShowsItsCaptionAndTheApplicationsIcon) {
   TestDialog dialog;
   COLORREF caption = 0, iconFace = 0, iconCorner = 0;
   dialog.m_onShown = [&](TestDialog& dlg) {
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
     CRect icon;
     dlg.GetDlgItem(201)->GetWindowRect(&icon);
     CRect window;

@@ -1,11 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "FrameworkFixture.h"
 #include "afxres.h"
+#include "support/FrameworkFixture.h"
 
 namespace framework_tests {
 namespace {
 
+using namespace testing_support;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -161,13 +162,13 @@ using RunningApp = RunningAppTest;
 TEST_F(RunningApp, TheViewDrawsWhenShownAndWhenItsDocumentChanges) {
   EXPECT_GE(m_view->m_draws, 1) << "the first paint after the frame was shown";
   const int draws = m_view->m_draws;
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(m_view->m_draws, draws) << "nothing to paint";
   m_view->GetDocument()->UpdateAllViews(NULL);
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(m_view->m_draws, draws + 1) << "OnUpdate invalidates the view";
   m_view->GetDocument()->UpdateAllViews(m_view);
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(m_view->m_draws, draws + 1) << "the sender is not updated";
 }
 

@@ -1,10 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 
 namespace framework_tests {
 namespace {
 
+using namespace testing_support;
 using ::testing::ElementsAre;
 
 constexpr UINT kPing = WM_APP + 1;      // both classes map it: the derived one's handler wins
@@ -125,8 +126,8 @@ TEST_F(MessageMaps, HandlersGetTheMessagesParametersInTheirOwnForm) {
   EXPECT_THAT(wnd.m_calls, ElementsAre("OnCreate map", "OnSize 0 100x50"));
   wnd.m_calls.clear();
   wnd.MoveWindow(10, 100, 40, 30);
-  platform::InjectTap(15, 105);
-  platform::RunUntilIdle();
+  testing_support::InjectTap(15, 105);
+  testing_support::RunUntilIdle();
   EXPECT_THAT(wnd.m_calls, ElementsAre("OnSize 0 40x30", "OnLButtonDown 1 5,5", "OnPaint"));
   EXPECT_FALSE(::GetUpdateRect(wnd.m_hWnd, NULL, FALSE)) << "the base's OnPaint painted (Default)";
   wnd.DestroyWindow();

@@ -3,15 +3,16 @@
 #include <map>
 #include <vector>
 
-#include "FrameworkFixture.h"
 #include "ResourceData.h"
 #include "afxres.h"
 #include "mfc/DialogTemplate.h"
-#include "platform/gdi/Canvas.h"
+#include "support/Canvas.h"
+#include "support/FrameworkFixture.h"
 
 namespace framework_tests {
 namespace {
 
+using namespace testing_support;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 

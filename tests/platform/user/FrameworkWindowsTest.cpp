@@ -45,7 +45,7 @@ class FrameworkWindows : public testing_support::WindowTest {
         m_view->Create(NULL, NULL, WS_VISIBLE, CRect(0, 0, 0, 0), m_frame, AFX_IDW_PANE_FIRST));
     m_frame->RecalcLayout();
     m_frame->ShowWindow(SW_SHOW);
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
   }
   void TearDown() override {
     if (!m_frameDestroyed) m_frame->DestroyWindow();
@@ -80,18 +80,18 @@ TEST_F(FrameworkWindows, TheViewFillsTheFramesClientAreaAndFollowsItsSize) {
     ::MoveWindow(m_frame->m_hWnd, 0, 0, 480, 640, FALSE);
   }).Join();
   EXPECT_EQ(ViewClient(), CRect(0, 0, 480, 614)) << "the frame's thread lays it out";
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(ViewClient(), CRect(0, 0, 480, 640));
 }
 
 TEST_F(FrameworkWindows, InvalidateBringsOnDrawThroughAPaintDcThatValidates) {
   m_view->m_draws = 0;
   m_view->Invalidate(FALSE);
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(m_view->m_draws, 1);
   EXPECT_NE(m_view->m_drawnOn, HDC{NULL});
   EXPECT_FALSE(::GetUpdateRect(m_view->m_hWnd, NULL, FALSE));
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(m_view->m_draws, 1);
 }
 
@@ -104,7 +104,7 @@ TEST_F(FrameworkWindows, TheMainWindowIsTheSameInEveryThreadAndItsEndEndsTheLoop
         return 0;
       },
       &seen);
-  EXPECT_TRUE(platform::RunUntil([&] { return seen.load() != nullptr; }, 1000));
+  EXPECT_TRUE(testing_support::RunUntil([&] { return seen.load() != nullptr; }, 1000));
   EXPECT_EQ(seen.load(), m_frame);
 
   m_frame->DestroyWindow();
@@ -135,7 +135,7 @@ TEST_F(FrameworkWindows, AfxMessageBoxIsOwnedByTheMainWindowAndCarriesItsTitle) 
     platform::SleepMs(100);
     CWnd::FromHandle(::FindWindowW(u"Dialog", NULL))->GetWindowText(caption);
     frameEnabled = m_frame->IsWindowEnabled();
-    platform::InjectKeyPress(VK_RETURN);
+    testing_support::InjectKeyPress(VK_RETURN);
   });
   EXPECT_EQ(AfxMessageBox(_T("Hello")), IDOK);
   user.Join();

@@ -8,14 +8,14 @@
 
 #include "core/Modules.h"
 #include "core/RegisteredThread.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 #include "user/WindowManager.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Hooks : public testing_support::WindowTest {};
 
@@ -50,8 +50,8 @@ TEST_F(Hooks, AHookOnTheInstallingThreadSeesKeysFirstAndMaySwallowThem) {
   ASSERT_TRUE(older && newer);
   EXPECT_EQ(platform::LiveHookCount(), 2);
   ClearReceived();
-  platform::RegisteredThread([] { platform::InjectKeyPress('A'); }).Join();
-  platform::RunUntilIdle();
+  platform::RegisteredThread([] { testing_support::InjectKeyPress('A'); }).Join();
+  testing_support::RunUntilIdle();
   const DWORD self = GetCurrentThreadId();
   EXPECT_EQ(g_seen, (std::vector<Seen>{{"swallowing", WM_KEYDOWN, 'A', 0, self},
                                        {"swallowing", WM_KEYUP, 'A', LLKHF_UP, self}}));
@@ -61,8 +61,8 @@ TEST_F(Hooks, AHookOnTheInstallingThreadSeesKeysFirstAndMaySwallowThem) {
   g_seen.clear();
   EXPECT_TRUE(UnhookWindowsHookEx(newer));
   EXPECT_FALSE(UnhookWindowsHookEx(newer));
-  platform::InjectKeyPress('B');
-  platform::RunUntilIdle();
+  testing_support::InjectKeyPress('B');
+  testing_support::RunUntilIdle();
   EXPECT_EQ(g_seen, (std::vector<Seen>{{"passing", WM_KEYDOWN, 'B', 0, self},
                                        {"passing", WM_KEYUP, 'B', LLKHF_UP, self}}));
   const std::vector<Received> keys = ReceivedBy(window, {WM_KEYDOWN, WM_KEYUP});
@@ -109,8 +109,8 @@ TEST_F(Hooks, AHotKeyComesAsWmHotKeyUntilTheShellFreesIt) {
   EXPECT_TRUE(RegisterHotKey(other, 1234, 0, 0x5C));
   EXPECT_FALSE(RegisterHotKey(window, 1, 0, 0x5C)) << "one window holds a key";
   ClearReceived();
-  platform::InjectKeyPress(0x5C);
-  platform::RunUntilIdle();
+  testing_support::InjectKeyPress(0x5C);
+  testing_support::RunUntilIdle();
   const std::vector<Received> hotKeys = ReceivedBy(other, {WM_HOTKEY});
   ASSERT_EQ(hotKeys.size(), 1u);
   EXPECT_EQ(hotKeys[0].wParam, WPARAM{1234});
@@ -122,8 +122,8 @@ TEST_F(Hooks, AHotKeyComesAsWmHotKeyUntilTheShellFreesIt) {
   EXPECT_FALSE(UnregisterHotKey(other, 1234));
   EXPECT_EQ(platform::LiveHotKeyCount(), 0);
   ClearReceived();
-  platform::InjectKey(0x5C, true);
-  platform::RunUntilIdle();
+  testing_support::InjectKey(0x5C, true);
+  testing_support::RunUntilIdle();
   EXPECT_EQ(MessageNumbers(ReceivedBy(window, {WM_KEYDOWN})), (std::vector<UINT>{WM_KEYDOWN}));
   DestroyWindow(window);
   DestroyWindow(other);
@@ -141,14 +141,14 @@ LRESULT CALLBACK CountingPosted(int code, WPARAM message, LPARAM info) {
 TEST_F(Hooks, HooksAreCalledAheadOfPostedMessagesAndKeysKeepTheirPlaceInTheInput) {
   g_postedBeforeHook.clear();
   g_hookedWindow = MakeRecorder(u"W", RECT{0, 100, 100, 200});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   const HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, CountingPosted, NULL, 0);
   ClearReceived();
   PostMessageW(g_hookedWindow, WM_USER, 0, 0);
-  platform::InjectStylusDown(10, 110);
-  platform::InjectKey('F', true);
-  platform::InjectStylusUp(10, 110);
-  platform::RunUntilIdle();
+  testing_support::InjectStylusDown(10, 110);
+  testing_support::InjectKey('F', true);
+  testing_support::InjectStylusUp(10, 110);
+  testing_support::RunUntilIdle();
   EXPECT_EQ(g_postedBeforeHook, std::vector<size_t>{0}) << "the hook ran before WM_USER came";
   EXPECT_EQ(MessageNumbers(
                 ReceivedBy(g_hookedWindow, {WM_USER, WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONUP})),
@@ -190,8 +190,8 @@ TEST_F(Hooks, TheChainGoesOnThroughCallNextHookExAndTheFirstHookDecides) {
     std::vector<HHOOK> hooks;
     for (HOOKPROC proc : c.hooks) hooks.push_back(SetWindowsHookExW(WH_KEYBOARD_LL, proc, NULL, 0));
     ClearReceived();
-    platform::InjectKey('C', true);
-    platform::RunUntilIdle();
+    testing_support::InjectKey('C', true);
+    testing_support::RunUntilIdle();
     std::vector<std::string> seen;
     for (const Seen& s : g_seen) {
       seen.push_back(s.hook);
@@ -267,15 +267,15 @@ TEST_F(Hooks, CallNextHookExReachesAHookOnAnotherThreadOrGivesUpAfterTheTimeout)
     g_seen.clear();
     g_nextResult = -1;
     const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
     {
       HookThread older(Swallowing, c.olderSleeps);
       const HHOOK newer = SetWindowsHookExW(WH_KEYBOARD_LL, TimingTheNext, NULL, 0);
       ClearReceived();
-      platform::InjectKey('G', true);
-      ASSERT_TRUE(platform::RunUntil([] { return g_nextResult != -1; }, 10000));
+      testing_support::InjectKey('G', true);
+      ASSERT_TRUE(testing_support::RunUntil([] { return g_nextResult != -1; }, 10000));
       // Long enough for the older hook's thread to serve its loop again.
-      platform::RunFor(c.olderSleeps + 1000);
+      testing_support::RunFor(c.olderSleeps + 1000);
       EXPECT_EQ(g_nextResult, c.result);
       EXPECT_EQ(g_nextAnsweredAfter, c.answeredAfter);
       EXPECT_EQ(ReceivedBy(window, {WM_KEYDOWN}).size(), c.result ? 0u : 1u)

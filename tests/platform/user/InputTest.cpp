@@ -2,12 +2,12 @@
 #include <windows.h>
 
 #include "device/headless/HeadlessDevice.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class StylusInput : public testing_support::WindowTest {
  protected:
@@ -18,7 +18,7 @@ class StylusInput : public testing_support::WindowTest {
     m_disabled = MakeRecorder(u"Disabled", RECT{100, 10, 150, 60},
                               WS_CHILD | WS_VISIBLE | WS_DISABLED, m_parent);
     m_hiddenAbove = MakeRecorder(u"Hidden", RECT{0, 0, 480, 640}, WS_POPUP);
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
     ClearReceived();
   }
   void TearDown() override {
@@ -43,8 +43,8 @@ class StylusInput : public testing_support::WindowTest {
 };
 
 TEST_F(StylusInput, ATapGoesToTheDeepestVisibleEnabledWindowInClientCoordinates) {
-  platform::InjectTap(20, 125);
-  platform::RunUntilIdle();
+  testing_support::InjectTap(20, 125);
+  testing_support::RunUntilIdle();
   const std::vector<Received> taps = Taps();
   ASSERT_EQ(taps.size(), 2u);
   EXPECT_EQ(taps[0].window, m_enabled);
@@ -55,8 +55,8 @@ TEST_F(StylusInput, ATapGoesToTheDeepestVisibleEnabledWindowInClientCoordinates)
 }
 
 TEST_F(StylusInput, ADisabledChildLeavesTheTapToItsParent) {
-  platform::InjectStylusDown(110, 120);
-  platform::RunUntilIdle();
+  testing_support::InjectStylusDown(110, 120);
+  testing_support::RunUntilIdle();
   const std::vector<Received> taps = Taps();
   ASSERT_EQ(taps.size(), 1u);
   EXPECT_EQ(taps[0].window, m_parent);
@@ -65,8 +65,8 @@ TEST_F(StylusInput, ADisabledChildLeavesTheTapToItsParent) {
 
 TEST_F(StylusInput, ADisabledTopLevelWindowTakesNoTap) {
   EnableWindow(m_parent, FALSE);
-  platform::InjectTap(20, 125);
-  platform::RunUntilIdle();
+  testing_support::InjectTap(20, 125);
+  testing_support::RunUntilIdle();
   EXPECT_TRUE(Taps().empty());
 }
 
@@ -76,7 +76,7 @@ TEST_F(StylusInput, TheDevicesInputArrivesThroughItsSink) {
   down.x = 20;
   down.y = 125;
   static_cast<platform::HeadlessDevice&>(platform::GetDevice()).Inject(down);
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   ASSERT_EQ(Taps().size(), 1u);
   EXPECT_EQ(Taps()[0].window, m_enabled);
 }

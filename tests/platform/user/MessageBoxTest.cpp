@@ -5,13 +5,13 @@
 
 #include "core/RegisteredThread.h"
 #include "device/Device.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 // What another thread sees while the box shows.
 struct BoxView {
@@ -52,7 +52,7 @@ class MessageBoxes : public testing_support::WindowTest {
     WindowTest::SetUp();
     m_owner = MakeRecorder(u"Owner", RECT{0, 0, 480, 640});
     m_child = MakeRecorder(u"Child", RECT{0, 0, 480, 640}, WS_CHILD | WS_VISIBLE, m_owner);
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
   }
   void TearDown() override {
     DestroyWindow(m_owner);
@@ -68,7 +68,7 @@ TEST_F(MessageBoxes, EnterDismissesTheBoxWhichDisablesItsOwnerMeanwhile) {
   platform::RegisteredThread user([&] {
     platform::SleepMs(100);
     view = Look(m_owner);
-    platform::InjectKeyPress(VK_RETURN);
+    testing_support::InjectKeyPress(VK_RETURN);
   });
   EXPECT_EQ(MessageBoxW(m_child, u"Couldn't do it", u"Caption", MB_OK), IDOK);
   user.Join();
@@ -90,8 +90,8 @@ TEST_F(MessageBoxes, ATapOnOkDismissesTheBoxAndTheOwnerTakesNoTapMeanwhile) {
   platform::RegisteredThread user([&] {
     platform::SleepMs(100);
     view = Look(m_owner);
-    platform::InjectTap(5, 5);
-    platform::InjectTap((view.okButton.left + view.okButton.right) / 2,
+    testing_support::InjectTap(5, 5);
+    testing_support::InjectTap((view.okButton.left + view.okButton.right) / 2,
                         (view.okButton.top + view.okButton.bottom) / 2);
   });
   ClearReceived();

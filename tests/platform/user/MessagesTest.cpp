@@ -4,24 +4,24 @@
 #include <atomic>
 
 #include "core/RegisteredThread.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Messages : public testing_support::WindowTest {};
 
 TEST_F(Messages, GetMessageTakesNotificationsPostedInputQuitPaintThenTimers) {
   // Clear of the shell's windows, which would repaint over it.
   const HWND window = MakeRecorder(u"W", RECT{0, 100, 100, 200});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   SetTimer(window, 1, 10, NULL);
   platform::AdvanceVirtualClock(20);
   InvalidateRect(window, NULL, FALSE);
   PostQuitMessage(3);
-  platform::InjectKey('A', true);
+  testing_support::InjectKey('A', true);
   PostMessageW(window, WM_USER, 0, 0);
   platform::RegisteredThread([&] { MoveWindow(window, 5, 105, 100, 100, FALSE); }).Join();
 
@@ -45,7 +45,7 @@ TEST_F(Messages, GetMessageTakesNotificationsPostedInputQuitPaintThenTimers) {
 
 TEST_F(Messages, PeekMessageLeavesOrTakesWhatTheFilterChooses) {
   const HWND window = MakeRecorder(u"W", RECT{0, 0, 100, 100});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   PostMessageW(window, WM_USER + 1, 0, 0);
   PostMessageW(NULL, WM_USER + 2, 0, 0);
   MSG msg;
@@ -86,7 +86,7 @@ TEST_F(Messages, SendMessageFromAnotherThreadIsHandledByTheOwnerAndCannotDeadloc
     done = true;
     PostMessageW(relay, WM_NULL, 0, 0);
   });
-  EXPECT_TRUE(platform::RunUntil([&] { return done.load(); }, 10000));
+  EXPECT_TRUE(testing_support::RunUntil([&] { return done.load(); }, 10000));
   sender.Join();
   EXPECT_EQ(length, 5);
   EXPECT_EQ(relayed, 104);
@@ -125,7 +125,7 @@ TEST_F(Messages, AFilteredWaitSleepsUntilSomethingItMayTakeComes) {
     SCOPED_TRACE(c.name);
     const HWND timed = MakeRecorder(u"Timed", RECT{0, 100, 10, 110});
     const HWND awaited = MakeRecorder(u"Awaited", RECT{20, 100, 30, 110});
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
     SetTimer(timed, 1, c.timerElapse, NULL);
     platform::AdvanceVirtualClock(c.advanceFirst);
     const platform::Millis start = platform::Now();
@@ -154,7 +154,7 @@ TEST_F(Messages, AFilteredWaitSleepsUntilSomethingItMayTakeComes) {
 TEST_F(Messages, AFilteredWaitStillWakesForATimerItMayTake) {
   const HWND window = MakeRecorder(u"W", RECT{0, 100, 10, 110});
   const HWND other = MakeRecorder(u"Other", RECT{20, 100, 30, 110});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   SetTimer(other, 1, 30, NULL);
   SetTimer(window, 2, 50, NULL);
   MSG msg;
@@ -168,7 +168,7 @@ TEST_F(Messages, AFilteredWaitStillWakesForATimerItMayTake) {
 TEST_F(Messages, WmQuitComesWhateverTheFilter) {
   const HWND window = MakeRecorder(u"W", RECT{0, 100, 10, 110});
   const HWND other = MakeRecorder(u"Other", RECT{20, 100, 30, 110});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   struct Filter {
     HWND window;
     UINT min, max;
@@ -199,7 +199,7 @@ TEST_F(Messages, WmQuitComesWhateverTheFilter) {
 
 TEST_F(Messages, TranslateMessagePostsWmCharBehindWhatWasPostedBefore) {
   const HWND window = MakeRecorder(u"W", RECT{0, 100, 10, 110});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   PostMessageW(window, WM_USER, 0, 0);
   const MSG key{window, WM_KEYDOWN, 'A', 1, 0, {}};
   EXPECT_TRUE(TranslateMessage(&key));
@@ -213,7 +213,7 @@ TEST_F(Messages, TranslateMessagePostsWmCharBehindWhatWasPostedBefore) {
 
 TEST_F(Messages, PostedMessagesComeOutInTheOrderTheyWerePosted) {
   const HWND window = MakeRecorder(u"W", RECT{0, 100, 100, 200});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   PostMessageW(window, WM_USER + 1, 0, 0);
   PostMessageW(NULL, WM_USER + 2, 0, 0);
   PostMessageW(window, WM_USER + 3, 0, 0);

@@ -2,12 +2,12 @@
 #include <windows.h>
 
 #include "device/Device.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Paint : public testing_support::WindowTest {};
 
@@ -18,7 +18,7 @@ uint32_t Shown(int x, int y) {
 
 TEST_F(Paint, BeginPaintGivesTheUpdateRegionAndEndPaintValidatesIt) {
   const HWND window = MakeRecorder(u"W", RECT{0, 100, 200, 300});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   RECT update{};
   EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
 
@@ -44,7 +44,7 @@ TEST_F(Paint, BeginPaintGivesTheUpdateRegionAndEndPaintValidatesIt) {
 
 TEST_F(Paint, AWindowDcDrawsOnTheWindowsPlaceAndIsPresented) {
   const HWND window = MakeRecorder(u"W", RECT{100, 100, 150, 150});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   const HDC dc = GetDC(window);
   ASSERT_TRUE(dc);
   const HBRUSH red = CreateSolidBrush(RGB(0xFF, 0, 0));
@@ -63,7 +63,7 @@ TEST_F(Paint, AHiddenWindowWaitsAndTheWindowsBelowRepaintWhatAWindowUncovers) {
   const HWND below = MakeRecorder(u"Below", RECT{0, 100, 200, 300});
   const HWND hidden = MakeRecorder(u"Hidden", RECT{0, 0, 10, 10}, WS_POPUP);
   const HWND above = MakeRecorder(u"Above", RECT{50, 150, 100, 200});
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   InvalidateRect(hidden, NULL, TRUE);
   MSG msg;
   EXPECT_FALSE(PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE));
@@ -74,7 +74,7 @@ TEST_F(Paint, AHiddenWindowWaitsAndTheWindowsBelowRepaintWhatAWindowUncovers) {
   EXPECT_TRUE(SameRect(update, RECT{50, 50, 100, 100}));
   ShowWindow(hidden, SW_SHOWNA);
   ClearReceived();
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(ReceivedBy(hidden, {WM_PAINT}).size(), 1u);
   EXPECT_EQ(ReceivedBy(below, {WM_PAINT}).size(), 1u);
   DestroyWindow(below);

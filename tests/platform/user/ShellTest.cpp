@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include "device/Device.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Shell : public testing_support::WindowTest {
  protected:
@@ -17,7 +17,7 @@ class Shell : public testing_support::WindowTest {
     m_window = MakeRecorder(u"Full", RECT{0, 0, 480, 640});
     m_taskBar = FindWindowW(u"HHTaskBar", NULL);
     m_sipButton = FindWindowW(u"MS_SIPBUTTON", NULL);
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
   }
   void TearDown() override {
     DestroyWindow(m_window);

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/RegisteredThread.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Timers : public testing_support::WindowTest {};
 
@@ -30,7 +30,7 @@ TEST_F(Timers, AThreadTimerCallsItsProcedureFromTheLoopOnItsBeat) {
   const UINT_PTR second = SetTimer(NULL, 0, 1500, Tick32);
   ASSERT_NE(first, 0u);
   EXPECT_NE(second, first) << "the layer picks a new identifier for each";
-  platform::RunFor(3000);
+  testing_support::RunFor(3000);
   EXPECT_EQ(g_ticks,
             (std::vector<std::pair<UINT_PTR, DWORD>>{
                 {first, 1000}, {second, 1500}, {first, 2000}, {first, 3000}, {second, 3000}}));
@@ -38,7 +38,7 @@ TEST_F(Timers, AThreadTimerCallsItsProcedureFromTheLoopOnItsBeat) {
   EXPECT_TRUE(KillTimer(NULL, second));
   EXPECT_FALSE(KillTimer(NULL, first));
   g_ticks.clear();
-  platform::RunFor(3000);
+  testing_support::RunFor(3000);
   EXPECT_TRUE(g_ticks.empty());
   EXPECT_EQ(platform::LiveTimerCount(), 0);
 }
@@ -47,7 +47,7 @@ TEST_F(Timers, ABusyThreadGetsOneTickNotABurst) {
   g_ticks.clear();
   const UINT_PTR id = SetTimer(NULL, 0, 100, Tick);
   platform::AdvanceVirtualClock(550);
-  platform::RunFor(100);
+  testing_support::RunFor(100);
   EXPECT_EQ(g_ticks, (std::vector<std::pair<UINT_PTR, DWORD>>{{id, 550}, {id, 650}}));
   KillTimer(NULL, id);
 }
@@ -56,7 +56,7 @@ TEST_F(Timers, AWindowTimerPostsWmTimerAndGoesWithItsWindow) {
   const HWND window = MakeRecorder(u"W", RECT{0, 0, 10, 10});
   EXPECT_EQ(SetTimer(window, 42, 200, NULL), UINT_PTR{42});
   ClearReceived();
-  platform::RunFor(450);
+  testing_support::RunFor(450);
   const std::vector<Received> timers = ReceivedBy(window, {WM_TIMER});
   ASSERT_EQ(timers.size(), 2u);
   EXPECT_EQ(timers[0].wParam, WPARAM{42});
@@ -69,7 +69,7 @@ TEST_F(Timers, APostedWmTimerCallsNoProcedureOfItsOwn) {
   const UINT_PTR id = SetTimer(NULL, 0, 1000, Tick);
   PostMessageW(NULL, WM_TIMER, id, reinterpret_cast<LPARAM>(&Tick32));
   PostMessageW(NULL, WM_TIMER, id + 1, reinterpret_cast<LPARAM>(&Tick));
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_TRUE(g_ticks.empty()) << "only a live timer's own procedure is ever called";
   KillTimer(NULL, id);
 }

@@ -2,13 +2,13 @@
 #include <windows.h>
 
 #include "core/RegisteredThread.h"
-#include "platform/user/Recorder.h"
+#include "support/Recorder.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
 namespace {
 
-using namespace user_tests;
+using namespace testing_support;
 
 class Windows : public testing_support::WindowTest {};
 
@@ -118,7 +118,7 @@ TEST_F(Windows, AnotherThreadsCallsChangeTheWindowAtOnceAndQueueTheNotifications
   EXPECT_EQ(std::u16string(title), u"Renamed");
   EXPECT_TRUE(ReceivedBy(window).empty());
 
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(MessageNumbers(ReceivedBy(window, {WM_SIZE, WM_SHOWWINDOW, WM_ACTIVATE, WM_USER})),
             (std::vector<UINT>{WM_SIZE, WM_SHOWWINDOW, WM_ACTIVATE, WM_USER}));
   DestroyWindow(window);
@@ -136,7 +136,7 @@ TEST_F(Windows, TheOwnersMoveToWhereAnotherThreadMovedItSendsThatMovesNotificati
   EXPECT_EQ(MessageNumbers(received), (std::vector<UINT>{WM_MOVE, WM_SIZE}));
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[1].lParam, MAKELPARAM(300, 400));
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(ReceivedBy(window, {WM_MOVE, WM_SIZE}).size(), 2u) << "and not again";
   DestroyWindow(window);
 }

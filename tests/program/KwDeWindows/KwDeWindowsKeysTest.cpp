@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <thread>
 
-#include "KioskFixture.h"
 #include "core/Clock.h"
 #include "core/Utf.h"
+#include "support/KioskFixture.h"
 
 namespace {
 
-using namespace kiosk_tests;
+using namespace testing_support;
 using platform::Millis;
 
 Posted Key(UINT key, bool down, DWORD time) { return Posted{WM_HOOKKEY, key, down ? 1 : 0, time}; }
@@ -73,7 +73,7 @@ TEST_P(HoldKey, PostsWhatTheHoldTimeCallsFor) {
   Start();
   for (const KeyEvent& event : GetParam().keys) {
     RunUntilTime(event.at);
-    platform::InjectKey(event.key, event.down);
+    testing_support::InjectKey(event.key, event.down);
   }
   RunUntilTime(GetParam().until);
   EXPECT_EQ(ControllerMessages(), GetParam().expected);
@@ -92,7 +92,7 @@ TEST_F(KioskKeys, EveryKeyIsSwallowedAndForwardedOnce) {
   const UINT keys[] = {'A', VK_ESCAPE, VK_RETURN, VK_F1, 0x5C, VK_SPACE};
   std::vector<Posted> expected;
   for (UINT key : keys) {
-    platform::InjectKeyPress(key);
+    testing_support::InjectKeyPress(key);
     expected.push_back(Key(key, true, 0));
     expected.push_back(Key(key, false, 0));
   }
@@ -112,9 +112,9 @@ TEST_P(ActivationKey, ItsReleaseBringsTheProgramBackHalfASecondLaterAndIsThenFor
   RunUntilTime(1200);
   ASSERT_EQ(GetForegroundWindow(), companion.Handle())
       << "the watcher leaves the companion in front";
-  platform::InjectKey(GetParam(), true);
+  testing_support::InjectKey(GetParam(), true);
   RunUntilTime(1300);
-  platform::InjectKey(GetParam(), false);
+  testing_support::InjectKey(GetParam(), false);
   RunUntilTime(1900);
   EXPECT_EQ(ControllerMessages(),
             (std::vector<Posted>{Key(GetParam(), true, 1200), Key(GetParam(), false, 1800)}));
@@ -172,9 +172,9 @@ TEST_P(HookFailureTest, ShowsTheMessageAndEndsTheProcessWithExitCodeOne) {
           RECT ok{};
           GetWindowRect(GetDlgItem(box, IDOK), &ok);
           if (byTap)
-            platform::InjectTap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+            testing_support::InjectTap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
           else
-            platform::InjectKeyPress(VK_RETURN);
+            testing_support::InjectKeyPress(VK_RETURN);
           platform::UnregisterCurrentThread();
         }).detach();
         new CKwDeWindows(m_view);

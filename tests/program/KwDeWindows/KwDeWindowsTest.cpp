@@ -4,13 +4,13 @@
 #include <climits>
 #include <vector>
 
-#include "KioskFixture.h"
 #include "core/Paths.h"
 #include "gdi/MemoryDC.h"
+#include "support/KioskFixture.h"
 
 namespace {
 
-using namespace kiosk_tests;
+using namespace testing_support;
 
 class KioskController : public KioskTest {};
 
@@ -133,7 +133,7 @@ TEST_F(DebugOverlay, ALongLineIsCutTo38CharactersAndAStrayLineNumberIsIgnored) {
   m_controller->SetDebugLine(CString(u'W', 60), 0);
   EXPECT_EQ(Draw(), whole);
 
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   m_controller->SetDebugLine(_T("stray"), 10);
   m_controller->SetDebugLine(_T("stray"), -1);
   EXPECT_FALSE(::GetUpdateRect(m_view->m_hWnd, NULL, FALSE)) << "nothing to repaint";

@@ -1,10 +1,10 @@
 // The watcher thread of the kiosk controller. It passes at 0, 500, 1000, ... after the
 // controller starts; the tests change things between passes, so that no pass races them.
-#include "KioskFixture.h"
+#include "support/KioskFixture.h"
 
 namespace {
 
-using namespace kiosk_tests;
+using namespace testing_support;
 
 class Watcher : public KioskTest {
  protected:
@@ -76,7 +76,7 @@ TEST_F(Watcher, BehindTheCompanionTheProgramIsKeptFullScreenButNotBroughtToTheFr
   RunUntilTime(100);
   platform::ForeignWindow companion(u"Tovimar");
   m_frame->MoveWindow(0, 0, 480, 600, FALSE);
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   ASSERT_EQ(ViewClient(), CRect(0, 0, 480, 600));
   ASSERT_TRUE(TaskBarVisible());
   RunUntilTime(600);
@@ -90,7 +90,7 @@ TEST_F(Watcher, StopsCleanlyWhileItSleepsWithoutAnotherPass) {
   Start();
   RunUntilTime(1250);
   m_frame->MoveWindow(0, 0, 480, 600, FALSE);
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   Stop();
   EXPECT_GE(platform::Now(), 1500u) << "the watcher ends at the end of its sleep";
   EXPECT_LE(platform::Now(), 1600u);

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "KwAngles.h"
-#include "PigsFixture.h"
+#include "support/PigsFixture.h"
 
 namespace {
 

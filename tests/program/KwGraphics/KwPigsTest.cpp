@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "KwAngles.h"
-#include "PigsFixture.h"
+#include "support/PigsFixture.h"
 #include "support/TraceCapture.h"
 
 namespace {

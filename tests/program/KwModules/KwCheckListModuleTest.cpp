@@ -1,5 +1,7 @@
 #include "KwCheckListModule.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +16,7 @@
 #include "imaging/PictureMemory.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"
-#include "user/testing/TestInput.h"
+#include "support/TestInput.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ class KwCheckListModuleTest : public testing_support::PictureFixture {
   }
 
   static constexpr const char* kUser = "UserData/Märta/";
-  platform::PostedMessageLog m_posted;
+  testing_support::PostedMessageLog m_posted;
   size_t m_soundsSeen = 0;
 };
 
@@ -251,9 +253,9 @@ TEST_F(KwCheckListModuleTest, TwoQuickDoneTapsPlayTheDoneSoundTwiceAndMoveOnTwic
   ASSERT_NE(nullptr, taps);
   g_tapped = list.get();
   // Both taps arrive before the first is handled; the second waits while the done sound plays.
-  platform::InjectTap(kOnDone.x, kOnDone.y);
-  platform::InjectTap(kOnDone.x, kOnDone.y);
-  platform::RunUntilIdle();
+  testing_support::InjectTap(kOnDone.x, kOnDone.y);
+  testing_support::InjectTap(kOnDone.x, kOnDone.y);
+  testing_support::RunUntilIdle();
   g_tapped = nullptr;
   DestroyWindow(taps);
   EXPECT_EQ((Lines{"cut B00001.wav @0", "start Klart.wav @0", "end Klart.wav @700",
@@ -492,10 +494,33 @@ TEST_F(KwCheckListModuleTest, AStepOnATallerScreenLooksAsItShould) {
 namespace {
 
 // The bound of what pictures may hold, set for one test.
+// The bound, with this thread on one core while it holds: the layer decodes ahead with the
+// cores the asking thread may use less one, so no picture is decoded ahead, and the room a
+// list counts before each step is the same however the threads run.
 class PictureMemoryBound {
  public:
-  explicit PictureMemoryBound(uint64_t bytes) { platform::SetPictureMemoryLimit(bytes); }
-  ~PictureMemoryBound() { platform::SetPictureMemoryLimit(0); }
+  explicit PictureMemoryBound(uint64_t bytes) {
+    platform::SetPictureMemoryLimit(bytes);
+    sched_getaffinity(0, sizeof m_cores, &m_cores);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &m_cores)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  ~PictureMemoryBound() {
+    sched_setaffinity(0, sizeof m_cores, &m_cores);
+    platform::SetPictureMemoryLimit(0);
+  }
+  PictureMemoryBound(const PictureMemoryBound&) = delete;
+  PictureMemoryBound& operator=(const PictureMemoryBound&) = delete;
+
+ private:
+  cpu_set_t m_cores;
 };
 
 // 40 phone photographs of 4000 x 3000 would hold 1.9 GB. In small: 40 steps of 40 x 30 under

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "MainFrm.h"
-#include "ShellFixture.h"
 #include "VandrelDoc.h"
 #include "VandrelView.h"
 #include "support/HeadlessScreen.h"
-#include "user/testing/TestInput.h"
+#include "support/ShellFixture.h"
+#include "support/TestInput.h"
 
 namespace shell_tests {
 namespace {
 
+using testing_support::ShellTest;
 using Lines = std::vector<std::string>;
 
 // Runs inside the modal loop of the dialog titled "About Vandrel", once it shows; the dialog
@@ -75,7 +76,7 @@ class TranslatingLoop {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
   }
 
   std::vector<ACCEL> m_table;
@@ -102,7 +103,7 @@ TEST_F(VandrelAppTest, TheApplicationOpensOneDocumentFrameAndViewWithoutACommand
   testing_support::TraceCapture traces;
   EXPECT_EQ(AfxGetApp(), &theApp);
   ASSERT_TRUE(theApp.InitInstance());
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   auto* pFrame = static_cast<CFrameWnd*>(AfxGetMainWnd());
   ASSERT_NE(pFrame, nullptr);
   EXPECT_TRUE(pFrame->IsKindOf(RUNTIME_CLASS(CMainFrame)));
@@ -132,7 +133,7 @@ TEST_F(VandrelAppTest, TheApplicationOpensOneDocumentFrameAndViewWithoutACommand
 TEST_F(VandrelAppTest, NoKeyOfTheAcceleratorTableReachesTheLoopOrACommand) {
   testing_support::TraceCapture traces;
   ASSERT_TRUE(theApp.InitInstance());
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   auto* pFrame = static_cast<CFrameWnd*>(AfxGetMainWnd());
   ASSERT_NE(pFrame, nullptr);
   ASSERT_NE(pFrame->m_hAccelTable, HACCEL{NULL});
@@ -144,9 +145,9 @@ TEST_F(VandrelAppTest, NoKeyOfTheAcceleratorTableReachesTheLoopOrACommand) {
   for (const ACCEL& entry : loop.m_table) {
     SCOPED_TRACE(::testing::Message() << "key " << entry.key);
     ASSERT_TRUE(entry.fVirt & FCONTROL);
-    platform::InjectKey(VK_CONTROL, true);
-    platform::InjectKeyPress(entry.key);
-    platform::InjectKey(VK_CONTROL, false);
+    testing_support::InjectKey(VK_CONTROL, true);
+    testing_support::InjectKeyPress(entry.key);
+    testing_support::InjectKey(VK_CONTROL, false);
     loop.RunUntilIdle();
     EXPECT_EQ(loop.m_keys, std::vector<UINT>{});
     EXPECT_EQ(loop.m_commands, std::vector<WORD>{});
@@ -166,7 +167,7 @@ TEST_F(VandrelAppTest, NoKeyOfTheAcceleratorTableReachesTheLoopOrACommand) {
 
 TEST_F(VandrelAppTest, TheAboutCommandShowsThePortraitAboutBoxModally) {
   ASSERT_TRUE(theApp.InitInstance());
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   CString caption, version;
   bool ownerEnabled = true;
   WhileAboutShows([] { theApp.OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, NULL, NULL); },

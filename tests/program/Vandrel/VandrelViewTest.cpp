@@ -6,11 +6,11 @@
 
 #include "KwMessages.h"
 #include "MainFrm.h"
-#include "ShellFixture.h"
 #include "VandrelDoc.h"
 #include "resource.h"
 #include "support/Activity.h"
-#include "user/testing/TestInput.h"
+#include "support/ShellFixture.h"
+#include "support/TestInput.h"
 
 // The next nothrow allocation of exactly this many bytes fails (0: none does).
 static size_t s_failingSize = 0;
@@ -30,6 +30,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 namespace shell_tests {
 namespace {
 
+using testing_support::ShellTest;
 using Lines = std::vector<std::string>;
 
 // The view, noting each paint and whether its background was erased first.
@@ -106,7 +107,7 @@ class VandrelViewTest : public ShellTest {
   // over it.
   void StartInFolder() {
     ASSERT_NO_FATAL_FAILURE(Start());
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
     delete m_view->m_pUserChoiceLayer;
     delete m_view->m_pSetupFileParser;
     m_view->m_strAppFolder = AppFolder();
@@ -116,7 +117,7 @@ class VandrelViewTest : public ShellTest {
     ASSERT_TRUE(ok);
     m_view->m_pUserChoiceLayer = new CKwUserChoiceLayer(
         m_view->m_pScreenSurface, m_view->m_pSetupFileParser, m_view->m_strAppFolder);
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
     RecordingView::s_paints.clear();
   }
   CString AppFolder() const { return CString(m_folder.DevicePath().c_str()); }
@@ -136,13 +137,13 @@ class VandrelViewTest : public ShellTest {
 
   // A tap as the device delivers it, then the loop until idle.
   void TapAt(CPoint point) {
-    platform::InjectTap(point.x, point.y);
-    platform::RunUntilIdle();
+    testing_support::InjectTap(point.x, point.y);
+    testing_support::RunUntilIdle();
   }
   // A message to the view, then the loop until idle.
   void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     m_view->PostMessage(message, wParam, lParam);
-    platform::RunUntilIdle();
+    testing_support::RunUntilIdle();
   }
   // The paints since the last call.
   static Lines Paints() {
@@ -168,7 +169,7 @@ class VandrelViewTest : public ShellTest {
 TEST_F(VandrelViewTest, TheFirstUpdateBuildsTheControllerTheScreenTheReaderAndTheStartMenu) {
   testing_support::TraceCapture traces;
   ASSERT_NO_FATAL_FAILURE(Start());
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_NE(m_view->m_pDeWindows, nullptr);
   EXPECT_NE(m_view->m_pScreenSurface, nullptr);
   EXPECT_NE(m_view->m_pSetupFileParser, nullptr);
@@ -303,7 +304,7 @@ TEST_F(VandrelViewTest, APaintWithNeitherScreenDrawsNothingAndStillEndsThePaint)
   std::fill(platform::GetDevice().Pixels(),
             platform::GetDevice().Pixels() + platform::GetDevice().Pitch() * 640, 0x5C);
   m_view->Invalidate(FALSE);
-  platform::RunUntilIdle();
+  testing_support::RunUntilIdle();
   EXPECT_EQ(Paints(), Lines{"paint"});
   EXPECT_FALSE(::GetUpdateRect(m_view->m_hWnd, NULL, FALSE)) << "the paint was ended";
   EXPECT_EQ(platform::GetDevice().Pixels()[1000], 0x5C) << "nothing drawn";
@@ -346,7 +347,7 @@ TEST_F(VandrelViewTest, WithoutAScreenSurfaceTheProgramClosesAndGivesTheDeviceBa
   testing_support::TraceCapture traces;
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(m_view->m_pUserChoiceLayer, nullptr) << "no start menu without a screen";
-  EXPECT_TRUE(platform::RunUntil([] { return AfxGetMainWnd() == nullptr; }, 10000))
+  EXPECT_TRUE(testing_support::RunUntil([] { return AfxGetMainWnd() == nullptr; }, 10000))
       << "the program closed";
   m_started = false;
   // The loop ends: the holder's own messages, then the main window's WM_QUIT.

@@ -31,7 +31,6 @@ class XServer {
   // Whether the server runs and the test's own connection to it is open; else why not.
   bool Running() const { return m_display != nullptr; }
   const std::string& Failure() const { return m_failure; }
-  const std::string& DisplayName() const { return m_name; }
   Display* Connection() const { return m_display; }
 
   // The top-level windows that are mapped, bottom first.

@@ -1,4 +1,4 @@
-#include "platform/imaging/HostileJpeg.h"
+#include "support/jpeg/HostileJpeg.h"
 
 // jpeglib.h takes FILE as declared.
 #include <cstdio>

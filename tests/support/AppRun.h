@@ -14,7 +14,7 @@
 #include "support/Activity.h"
 #include "support/TempFolder.h"
 
-namespace e2e {
+namespace testing_support {
 
 // The screen every run has.
 inline constexpr int kScreenWidth = 480;
@@ -43,7 +43,7 @@ class AppFolder {
   AppFolder();
 
   const std::filesystem::path& Path() const { return m_folder.Path(); }
-  const testing_support::TempFolder& Files() const { return m_folder; }
+  const TempFolder& Files() const { return m_folder; }
   // A private folder for the single-instance lock of the runs in this folder.
   std::filesystem::path RuntimeFolder() const;
   // A file of the folder, "/"-separated, folders made as needed.
@@ -54,11 +54,11 @@ class AppFolder {
   void ClickSound() const;
   // UserData/<user>/ (user in UTF-8, as the file system names it): the steps and the done
   // picture (none: no Klart.jpg), each with its sound and, when it has one, its caption.
-  void Activity(const std::string& user, const std::vector<testing_support::Picture>& steps,
-                const testing_support::Picture* done) const;
+  void Activity(const std::string& user, const std::vector<Picture>& steps,
+                const Picture* done) const;
 
  private:
-  testing_support::TempFolder m_folder;
+  TempFolder m_folder;
 };
 
 // The fixture most runs use: setup.txt names Anna, Märta and Olle (in Windows-1252), the click
@@ -107,7 +107,7 @@ class AppRun {
   std::string Errors() const;
 
  private:
-  testing_support::TempFolder m_files;
+  TempFolder m_files;
   pid_t m_pid = -1;
   int m_pidFd = -1;
   int m_screenshotWatch = -1;
@@ -118,4 +118,4 @@ class AppRun {
 ::testing::AssertionResult ShowsReference(const AppRun& run, const std::string& screenshot,
                                           const std::string& reference);
 
-}  // namespace e2e
+}  // namespace testing_support

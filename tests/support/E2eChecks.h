@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "AppRun.h"
+#include "support/AppRun.h"
 #include "support/TraceCapture.h"
 
-namespace e2e {
+namespace testing_support {
 
 using Lines = std::vector<std::string>;
 
@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 inline void ExpectCleanEnd(AppRun& run) {
   EXPECT_EQ(run.Wait(), 0) << run.Errors();
   const Lines left = run.Trace("Left at exit");
-  EXPECT_EQ(left, testing_support::Traced({
+  EXPECT_EQ(left, Traced({
                       "Left at exit, the shell's own: the window of class 'MS_SIPBUTTON' titled ''",
                       "Left at exit, the shell's own: the window of class 'HHTaskBar' titled ''",
                       "Left at exit: 0 windows",
@@ -34,7 +34,7 @@ inline void ExpectCleanEnd(AppRun& run) {
                       "Left at exit: 0 threads",
                   }));
   EXPECT_EQ(run.Trace("Nothing of the program is left at exit").size(),
-            testing_support::kTracesOn ? 1u : 0u);
+            kTracesOn ? 1u : 0u);
   EXPECT_EQ(run.Trace("assertion failed"), Lines{});
 }
 
@@ -48,4 +48,4 @@ inline Lines ViewTrace(const AppRun& run) {
   return lines;
 }
 
-}  // namespace e2e
+}  // namespace testing_support

@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "TestApplication.h"
 #include "core/Utf.h"
 #include "support/TempFolder.h"
+#include "support/TestApplication.h"
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
-namespace framework_tests {
+namespace testing_support {
 
-class FrameworkTest : public testing_support::WindowTest {
+class FrameworkTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -43,7 +43,7 @@ class FrameworkTest : public testing_support::WindowTest {
     return AfxWinMain(AfxGetInstanceHandle(), NULL, commandLine.data(), SW_SHOW);
   }
 
-  testing_support::TempFolder m_runtime;
+  TempFolder m_runtime;
 };
 
 // The test application driven by the test itself: InitInstance has run and the loop has run
@@ -56,7 +56,7 @@ class RunningAppTest : public FrameworkTest {
     ASSERT_TRUE(m_app->InitInstance());
     m_frame = static_cast<CFrameWnd*>(AfxGetMainWnd());
     m_view = static_cast<TestView*>(m_frame->GetActiveView());
-    platform::RunUntilIdle();
+    RunUntilIdle();
     Events().clear();
   }
   void TearDown() override {
@@ -73,4 +73,4 @@ class RunningAppTest : public FrameworkTest {
   TestView* m_view = nullptr;
 };
 
-}  // namespace framework_tests
+}  // namespace testing_support

@@ -8,7 +8,7 @@
 
 #include "KwPigs.h"
 #include "gdi/GdiAccounting.h"
-#include "platform/gdi/Canvas.h"
+#include "support/Canvas.h"
 #include "support/GdiLeakCheck.h"
 
 namespace testing_support {

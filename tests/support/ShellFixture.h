@@ -3,7 +3,7 @@
 // device, and at the end the main window closed as the held Enter key closes it, the message
 // loop run to its end, and the leak checks: no window, surface, DirectDraw or COM object,
 // pen, brush, font, DC, timer, hook or thread of the program may be left. Tests that use it
-// link VandrelLib, VandrelResources and platform_user_testing.
+// link VandrelLib, VandrelResources and vandrel_test_input.
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
-namespace shell_tests {
+namespace testing_support {
 
-class ShellTest : public testing_support::WindowTest {
+class ShellTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -31,7 +31,7 @@ class ShellTest : public testing_support::WindowTest {
   // checks what is left.
   void Close() {
     if (CWnd* pMainWnd = AfxGetMainWnd()) pMainWnd->PostMessage(WM_CLOSE);
-    EXPECT_TRUE(platform::RunUntil([] { return AfxGetMainWnd() == nullptr; }, 60000));
+    EXPECT_TRUE(RunUntil([] { return AfxGetMainWnd() == nullptr; }, 60000));
     MSG msg;
     EXPECT_FALSE(GetMessageW(&msg, NULL, 0, 0)) << "the main window's end posts WM_QUIT";
     EXPECT_EQ(platform::LiveWindowCount(), 0);
@@ -41,10 +41,10 @@ class ShellTest : public testing_support::WindowTest {
     EXPECT_EQ(platform::LiveSurfaceCount(), 0);
     EXPECT_EQ(platform::LiveDirectDrawCount(), 0);
     EXPECT_EQ(platform::LiveComObjectCount(), 0);
-    testing_support::ExpectGdiObjectsBack(m_gdiBefore);
+    ExpectGdiObjectsBack(m_gdiBefore);
   }
 
   platform::GdiCounts m_gdiBefore;
 };
 
-}  // namespace shell_tests
+}  // namespace testing_support

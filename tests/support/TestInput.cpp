@@ -1,4 +1,4 @@
-#include "user/testing/TestInput.h"
+#include "support/TestInput.h"
 
 #include <algorithm>
 
@@ -7,7 +7,10 @@
 #include "user/WindowManager.h"
 #include "user/WindowManagerTestDoor.h"
 
-namespace platform {
+namespace testing_support {
+
+using namespace platform;
+
 namespace {
 
 void Inject(InputEvent::Kind kind, int x, int y, UINT virtualKey) {
@@ -95,4 +98,4 @@ void PostedMessageLog::Clear() {
   m_messages->clear();
 }
 
-}  // namespace platform
+}  // namespace testing_support

@@ -1,7 +1,8 @@
 #pragma once
-// Test helpers, linked only by tests (platform_user_testing): input as the device delivers it,
-// the calling thread's message loop run until idle or for a virtual duration, and the record
-// of what was posted (another application's window: ForeignWindow.h).
+// Test helpers over the window manager, linked only by tests (vandrel_test_input): input as
+// the device delivers it, the calling thread's message loop run until idle or for a virtual
+// duration, and the record of what was posted (another application's window:
+// user/ForeignWindow.h).
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -13,7 +14,7 @@
 #include "user/ForeignWindow.h"
 #include "winuser.h"
 
-namespace platform {
+namespace testing_support {
 
 void InjectStylusDown(int x, int y);
 void InjectStylusUp(int x, int y);
@@ -26,9 +27,9 @@ void InjectKeyPress(UINT virtualKey);
 int RunUntilIdle();
 // Runs the calling thread's message loop until the clock has moved on by duration (a timer
 // due at its end included). A WM_QUIT ends it early and stays pending.
-void RunFor(Millis duration);
+void RunFor(platform::Millis duration);
 // The same until condition holds, checked after each message; returns condition().
-bool RunUntil(const std::function<bool()>& condition, Millis duration);
+bool RunUntil(const std::function<bool()>& condition, platform::Millis duration);
 
 // Removes every window (without messages), timer, hook and hot key and empties the calling
 // thread's queue; the next window made brings the shell's windows back. Fixtures call it
@@ -52,4 +53,4 @@ class PostedMessageLog {
   std::shared_ptr<std::vector<MSG>> m_messages;
 };
 
-}  // namespace platform
+}  // namespace testing_support

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace soak {
+namespace testing_support {
 
 // One counts line: its name=value pairs in the order written.
 using Counts = std::vector<std::pair<std::string, long long>>;
@@ -36,4 +36,4 @@ inline constexpr long long kHeapSlack = 256;
 // 2"), or an empty string when there is none.
 std::string FirstDifference(const std::vector<Counts>& lines, int cycles);
 
-}  // namespace soak
+}  // namespace testing_support

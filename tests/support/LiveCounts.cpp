@@ -1,10 +1,10 @@
-#include "soak/LiveCounts.h"
+#include "support/LiveCounts.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-namespace soak {
+namespace testing_support {
 namespace {
 
 constexpr const char* kHeap = "heap";
@@ -74,4 +74,4 @@ std::string FirstDifference(const std::vector<Counts>& lines, int cycles) {
   return "";
 }
 
-}  // namespace soak
+}  // namespace testing_support

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace framework_tests {
+namespace testing_support {
 
 // What happened, in order.
 std::vector<std::string>& Events();
@@ -106,4 +106,4 @@ class TestApp : public CWinApp {
   CRuntimeClass* m_pViewClass;
 };
 
-}  // namespace framework_tests
+}  // namespace testing_support

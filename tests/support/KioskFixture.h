@@ -16,7 +16,7 @@
 #include "support/WindowTest.h"
 #include "user/LiveCounts.h"
 
-namespace kiosk_tests {
+namespace testing_support {
 
 // Key messages that reached a window of the program.
 inline std::atomic<int> g_keysReceived{0};
@@ -71,7 +71,7 @@ inline void PrintTo(const Posted& posted, std::ostream* os) {
       << posted.time << "}";
 }
 
-class KioskTest : public testing_support::WindowTest {
+class KioskTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -86,7 +86,7 @@ class KioskTest : public testing_support::WindowTest {
     m_frame->RecalcLayout();
     m_frame->ShowWindow(SW_SHOW);
     platform::SetMainWindow(m_frame);
-    platform::RunUntilIdle();
+    RunUntilIdle();
   }
 
   void TearDown() override {
@@ -108,7 +108,7 @@ class KioskTest : public testing_support::WindowTest {
 
   // Runs the program's loop until the clock shows time.
   void RunUntilTime(platform::Millis time) {
-    if (platform::Now() < time) platform::RunFor(time - platform::Now());
+    if (platform::Now() < time) RunFor(time - platform::Now());
   }
 
   // The controller's messages: WM_HOOKKEY and WM_HALFQUIT to the view, WM_CLOSE to the frame.
@@ -129,18 +129,18 @@ class KioskTest : public testing_support::WindowTest {
 
   bool TaskBarVisible() const { return IsWindowVisible(FindWindowW(u"HHTaskBar", NULL)) != FALSE; }
 
-  testing_support::TraceCapture m_traces;
-  platform::PostedMessageLog m_posted;
+  TraceCapture m_traces;
+  PostedMessageLog m_posted;
   KioskFrame* m_frame = nullptr;
   KioskView* m_view = nullptr;
   CKwDeWindows* m_controller = nullptr;
   int m_moduleReferences = 0;
 };
 
-inline bool Traced(const testing_support::TraceCapture& traces, const std::string& line) {
+inline bool Traced(const TraceCapture& traces, const std::string& line) {
   for (const std::string& traced : traces.Lines())
     if (traced == line) return true;
   return false;
 }
 
-}  // namespace kiosk_tests
+}  // namespace testing_support

@@ -1,8 +1,8 @@
-#include "TestApplication.h"
+#include "support/TestApplication.h"
 
 #include "afxres.h"
 
-namespace framework_tests {
+namespace testing_support {
 
 std::vector<std::string>& Events() {
   static std::vector<std::string> s_events;
@@ -137,4 +137,4 @@ void TestApp::OnDocumentOnward() { Note("application: document onward"); }
 void TestApp::OnFrameOnward() { Note("application: frame onward"); }
 void TestApp::OnApplicationOnly() { Note("application: application only"); }
 
-}  // namespace framework_tests
+}  // namespace testing_support

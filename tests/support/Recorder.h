@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace user_tests {
+namespace testing_support {
 
 struct Received {
   HWND window;
@@ -67,4 +67,4 @@ inline std::vector<UINT> MessageNumbers(const std::vector<Received>& received) {
   return numbers;
 }
 
-}  // namespace user_tests
+}  // namespace testing_support

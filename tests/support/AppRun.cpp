@@ -1,4 +1,4 @@
-#include "AppRun.h"
+#include "support/AppRun.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,7 +18,7 @@
 #include "support/ChildEnvironment.h"
 #include "support/ReferencePicture.h"
 
-namespace e2e {
+namespace testing_support {
 namespace {
 
 // How long a run may take to do what a test waits for; a start under the sanitizers takes a
@@ -62,24 +62,24 @@ void AppFolder::Write(const std::string& relative, const std::string& bytes) con
 void AppFolder::Setup(const std::string& bytes) const { Write("setup.txt", bytes); }
 
 void AppFolder::ClickSound() const {
-  Write("ding.wav", testing_support::Wav(testing_support::kClickSoundMs));
+  Write("ding.wav", Wav(kClickSoundMs));
 }
 
 void AppFolder::Activity(const std::string& user,
-                         const std::vector<testing_support::Picture>& steps,
-                         const testing_support::Picture* done) const {
+                         const std::vector<Picture>& steps,
+                         const Picture* done) const {
   // Large enough that a caption covers only the middle of its picture.
-  testing_support::WriteActivity(m_folder, "UserData/" + user + "/", steps, done, 320, 240);
+  WriteActivity(m_folder, "UserData/" + user + "/", steps, done, 320, 240);
 }
 
 void WriteFamily(const AppFolder& folder) {
   folder.Setup("#USERCHOICES\r\nAnna M\xE4rta Olle\r\n#GRIS\r\n3 4\r\n#HUFF\r\nh\xF6g\r\n");
   folder.ClickSound();
-  const testing_support::Picture done{0xFFFFFF, "Klart!"};
+  const Picture done{0xFFFFFF, "Klart!"};
   folder.Activity("Märta",
                   {{0xF0E0C0, ""}, {0x40A040, "Kl\xE4 p\xE5 dig"}, {0x4060C0, "G\xE5 ut"}},
                   &done);
-  testing_support::WriteReferenceStepAndDone(folder.Files(), "UserData/Märta/");
+  WriteReferenceStepAndDone(folder.Files(), "UserData/Märta/");
   folder.Activity("Olle", {{0xC04040, "Ett"}, {0x40C0C0, "Tv\xE5"}}, nullptr);
 }
 
@@ -108,7 +108,7 @@ AppRun::AppRun(const AppFolder& folder, const std::string& script, const RunOpti
       {"XDG_RUNTIME_DIR", folder.RuntimeFolder().string()},
   };
   for (const auto& [name, value] : options.environment) settings[name] = value;
-  testing_support::ChildEnvironment environment(settings);
+  ChildEnvironment environment(settings);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -219,7 +219,7 @@ std::vector<std::string> AppRun::Sounds() const {
 std::vector<uint32_t> AppRun::Screenshot(const std::string& name) const {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
-  if (!testing_support::ReadPng(m_files.Path() / "shots" / name, &width, &height, &pixels))
+  if (!ReadPng(m_files.Path() / "shots" / name, &width, &height, &pixels))
     return {};
   EXPECT_EQ(width, kScreenWidth);
   EXPECT_EQ(height, kScreenHeight);
@@ -237,7 +237,7 @@ std::string AppRun::Errors() const {
                                           const std::string& reference) {
   const std::vector<uint32_t> pixels = run.Screenshot(screenshot);
   if (pixels.empty()) return ::testing::AssertionFailure() << screenshot << " was not written";
-  return testing_support::MatchesReference(reference, kScreenWidth, kScreenHeight, pixels);
+  return MatchesReference(reference, kScreenWidth, kScreenHeight, pixels);
 }
 
-}  // namespace e2e
+}  // namespace testing_support

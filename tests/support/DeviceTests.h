@@ -7,7 +7,7 @@
 
 #include "device/Device.h"
 
-namespace device_tests {
+namespace testing_support {
 
 inline platform::DeviceSettings Settings(int width, int height, int bitsPerPixel) {
   platform::DeviceSettings settings;
@@ -51,4 +51,4 @@ inline void Settle(platform::Device& device) {
   }
 }
 
-}  // namespace device_tests
+}  // namespace testing_support
