@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/LockRules.h"
+
 namespace platform {
 namespace {
 
@@ -119,6 +121,7 @@ int64_t WallSeconds() {
 
 bool WaitUntil(std::unique_lock<std::mutex>& lock, WaitQueue& queue, Millis deadline,
                const std::function<bool()>& pred) {
+  MayWaitOrCallOut("no wait while the window manager's lock is held");
   if (s_virtual) return VirtualWait(lock, queue, deadline, pred);
   if (deadline == kForever) {
     queue.m_cv.wait(lock, pred);
@@ -152,6 +155,7 @@ void SleepMs(Millis ms) {
 
 bool WaitForIdle(std::unique_lock<std::mutex>& lock, WaitQueue& queue,
                  const std::function<bool()>& stop) {
+  MayWaitOrCallOut("no wait while the window manager's lock is held");
   if (!s_virtual) return !stop();
   for (;;) {
     if (stop()) return false;

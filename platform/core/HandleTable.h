@@ -53,6 +53,13 @@ class HandleTable {
     return m_objects.size();
   }
 
+  // Hands out numbers after those other has handed out, so that a handle of a table this one
+  // replaces (an emptied one) does not stand for a new object.
+  void ContinueNumbersOf(const HandleTable& other) {
+    std::scoped_lock lock(m_mutex, other.m_mutex);
+    m_last = other.m_last;
+  }
+
   std::vector<std::shared_ptr<Object>> Objects() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::shared_ptr<Object>> objects;

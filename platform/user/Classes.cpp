@@ -16,10 +16,9 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  platform::WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  platform::LockedManager manager = platform::Manager().Lock();
   const std::u16string key = platform::FoldedName(windowClass->lpszClassName);
-  if (manager.classes.count(key)) {
+  if (manager->classes.count(key)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
@@ -28,16 +27,15 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
   registered->proc = windowClass->lpfnWndProc;
   registered->background = windowClass->hbrBackground;
   registered->style = windowClass->style;
-  registered->atom = ++manager.lastAtom;
-  manager.classes[key] = registered;
+  registered->atom = ++manager->lastAtom;
+  manager->classes[key] = registered;
   return registered->atom;
 }
 
 // Windows keep the class they were made with.
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-  platform::WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  if (!manager.classes.erase(platform::FoldedName(className))) {
+  platform::LockedManager manager = platform::Manager().Lock();
+  if (!manager->classes.erase(platform::FoldedName(className))) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }

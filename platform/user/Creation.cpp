@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/LockRules.h"
 #include "user/WindowManager.h"
 
 namespace platform {
@@ -10,30 +11,24 @@ void DestroyTree(HWND handle) {
   CallWindowProcOf(handle, WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {
-    WindowManager& manager = Manager();
-    std::lock_guard<std::mutex> lock(manager.mutex);
+    LockedManager manager = Manager().Lock();
     if (Window* window = manager.Find(handle)) children = window->children;
     for (HWND child : children)
       if (Window* w = manager.Find(child)) w->destroying = true;
   }
   for (HWND child : children) DestroyTree(child);
   CallWindowProcOf(handle, WM_NCDESTROY, 0, 0);
-  WindowManager& manager = Manager();
-  Outbox outbox;
-  {
-    std::lock_guard<std::mutex> lock(manager.mutex);
-    manager.RemoveWindow(outbox, handle);
-  }
-  outbox.Send();
+  LockedManager manager = Manager().Lock();
+  manager.RemoveWindow(manager.Sends(), handle);
 }
 
 }  // namespace
 
 LRESULT CallWindowProcOf(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!MayWaitOrCallOut("no window procedure under the window manager's lock")) return 0;
   WNDPROC proc = nullptr;
   {
-    WindowManager& manager = Manager();
-    std::lock_guard<std::mutex> lock(manager.mutex);
+    LockedManager manager = Manager().Lock();
     const Window* window = manager.Find(handle);
     if (!window || window->thread != GetCurrentThreadId()) return 0;
     proc = window->windowClass->proc;
@@ -42,12 +37,11 @@ LRESULT CallWindowProcOf(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 HWND MakeWindow(CREATESTRUCTW create, ShellPart shellPart) {
-  WindowManager& manager = Manager();
   HWND handle = NULL;
   {
-    std::lock_guard<std::mutex> lock(manager.mutex);
-    const auto registered = manager.classes.find(FoldedName(create.lpszClass));
-    if (registered == manager.classes.end()) {
+    LockedManager manager = Manager().Lock();
+    const auto registered = manager->classes.find(FoldedName(create.lpszClass));
+    if (registered == manager->classes.end()) {
       SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
       return NULL;
     }
@@ -91,7 +85,7 @@ HWND MakeWindow(CREATESTRUCTW create, ShellPart shellPart) {
     create.cy = std::max(create.cy, 0);
     window->rect = RECT{create.x, create.y, create.x + create.cx, create.y + create.cy};
     manager.CurrentQueue();
-    handle = manager.windows.Add<HWND>(window);
+    handle = manager->windows.Add<HWND>(window);
     if (!handle) {
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return NULL;
@@ -111,14 +105,12 @@ HWND MakeWindow(CREATESTRUCTW create, ShellPart shellPart) {
   CallWindowProcOf(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rect.right, rect.bottom));
   CallWindowProcOf(handle, WM_MOVE, 0, MAKELPARAM(create.x, create.y));
   // A top-level window made visible is shown as ShowWindow(SW_SHOW) shows it: in front.
-  Outbox outbox;
   {
-    std::lock_guard<std::mutex> lock(manager.mutex);
+    LockedManager manager = Manager().Lock();
     Window* window = manager.Find(handle);
     if (window && !window->parent && window->visible && shellPart == ShellPart::None)
-      manager.Activate(outbox, window);
+      manager.Activate(manager.Sends(), window);
   }
-  outbox.Send();
   return IsWindow(handle) ? handle : NULL;
 }
 
@@ -145,11 +137,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 }
 
 BOOL DestroyWindow(HWND handle) {
-  platform::WindowManager& manager = platform::Manager();
-  platform::Outbox outbox;
   std::vector<HWND> owned;
   {
-    std::lock_guard<std::mutex> lock(manager.mutex);
+    platform::LockedManager manager = platform::Manager().Lock();
     platform::Window* window = manager.FindOrFail(handle);
     if (!window) return FALSE;
     if (window->thread != GetCurrentThreadId()) {
@@ -158,7 +148,7 @@ BOOL DestroyWindow(HWND handle) {
     }
     if (window->destroying) return TRUE;
     window->destroying = true;
-    for (HWND top : manager.topLevel)
+    for (HWND top : manager->topLevel)
       if (platform::Window* w = manager.Find(top);
           w && w->owner == handle && w->thread == window->thread)
         owned.push_back(top);
@@ -167,14 +157,14 @@ BOOL DestroyWindow(HWND handle) {
       window->visible = false;
       if (shown) manager.Expose(manager.ScreenRect(*window), handle);
     }
-    manager.ActivateNext(outbox, handle);
+    manager.ActivateNext(manager.Sends(), handle);
   }
-  outbox.Send();
   for (HWND w : owned) DestroyWindow(w);
   platform::DestroyTree(handle);
   return TRUE;
 }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!platform::MayWaitOrCallOut("no window procedure under the window manager's lock")) return 0;
   return proc ? proc(window, message, wParam, lParam) : 0;
 }

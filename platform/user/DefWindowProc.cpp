@@ -15,8 +15,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND: {
       HBRUSH background = NULL;
       {
-        platform::WindowManager& manager = platform::Manager();
-        std::lock_guard<std::mutex> lock(manager.mutex);
+        platform::LockedManager manager = platform::Manager().Lock();
         if (const platform::Window* w = manager.Find(window))
           background = w->windowClass->background;
       }

@@ -22,9 +22,9 @@ class RealWindowSink final : public WindowSink {
 
 constexpr UINT kModifierKeys = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN;
 
-void QueueStylus(WindowManager& manager, const InputEvent& event) {
+void QueueStylus(LockedManager& manager, const InputEvent& event) {
   const POINT point{event.x, event.y};
-  manager.lastStylus = point;
+  manager->lastStylus = point;
   const Window* target = manager.Find(manager.HitTest(point));
   if (!target) return;
   ThreadQueue* queue = manager.QueueOf(target->thread);
@@ -40,7 +40,7 @@ void QueueStylus(WindowManager& manager, const InputEvent& event) {
                  MAKELPARAM(point.x - origin.x, point.y - origin.y),
                  GetTickCount(),
                  point};
-  item.seq = ++manager.lastInputSeq;
+  item.seq = ++manager->lastInputSeq;
   // Moves are merged while the loop has not taken them, as a real queue does.
   if (message == WM_MOUSEMOVE && !queue->input.empty() &&
       queue->input.back().msg.message == WM_MOUSEMOVE &&
@@ -52,8 +52,7 @@ void QueueStylus(WindowManager& manager, const InputEvent& event) {
   manager.QueueInput(*queue, item);
 }
 
-// Under the window manager's lock.
-void QueueLocked(WindowManager& manager, const InputEvent& event) {
+void QueueLocked(LockedManager& manager, const InputEvent& event) {
   if (event.kind != InputEvent::Kind::KeyDown && event.kind != InputEvent::Kind::KeyUp) {
     QueueStylus(manager, event);
     return;
@@ -62,14 +61,14 @@ void QueueLocked(WindowManager& manager, const InputEvent& event) {
   auto call = std::make_shared<HookCall>();
   call->key = KBDLLHOOKSTRUCT{event.virtualKey, 0, up ? LLKHF_UP : 0u, GetTickCount(), 0};
   call->keyMessage = up ? WM_KEYUP : WM_KEYDOWN;
-  call->seq = ++manager.lastInputSeq;
+  call->seq = ++manager->lastInputSeq;
   manager.CallHook(call);
 }
 
 }  // namespace
 
-void WindowManager::CallHook(const std::shared_ptr<HookCall>& call) {
-  for (const Hook& hook : hooks) {
+void LockedManager::CallHook(const std::shared_ptr<HookCall>& call) {
+  for (const Hook& hook : State()->hooks) {
     if (hook.serial >= call->hooksBelow) continue;
     ThreadQueue* queue = QueueOf(hook.thread);
     if (!queue) continue;
@@ -80,7 +79,7 @@ void WindowManager::CallHook(const std::shared_ptr<HookCall>& call) {
   AnswerHookCall(*call, 0);
 }
 
-void WindowManager::AnswerHookCall(HookCall& call, LRESULT answer) {
+void LockedManager::AnswerHookCall(HookCall& call, LRESULT answer) {
   if (call.givenUp) return;
   if (!call.callerWait) {
     if (answer == 0) DeliverKey(call);
@@ -91,10 +90,10 @@ void WindowManager::AnswerHookCall(HookCall& call, LRESULT answer) {
   Notify(*call.callerWait);
 }
 
-void WindowManager::DeliverKey(const HookCall& call) {
+void LockedManager::DeliverKey(const HookCall& call) {
   const bool up = (call.key.flags & LLKHF_UP) != 0;
   const UINT key = call.key.vkCode;
-  for (const HotKey& hotKey : hotKeys) {
+  for (const HotKey& hotKey : State()->hotKeys) {
     if (hotKey.virtualKey != key || (hotKey.modifiers & kModifierKeys) ||
         (up && !(hotKey.modifiers & MOD_KEYUP)))
       continue;
@@ -103,7 +102,7 @@ void WindowManager::DeliverKey(const HookCall& call) {
     if (!queue) continue;
     const UINT modifiers = up ? hotKey.modifiers : hotKey.modifiers & ~UINT{MOD_KEYUP};
     queue->posted.push_back(MSG{hotKey.window, WM_HOTKEY, static_cast<WPARAM>(hotKey.id),
-                                MAKELPARAM(modifiers, key), call.key.time, lastStylus});
+                                MAKELPARAM(modifiers, key), call.key.time, State()->lastStylus});
     Wake(*queue);
     return;
   }
@@ -117,12 +116,12 @@ void WindowManager::DeliverKey(const HookCall& call) {
                   key,
                   static_cast<LPARAM>(flags),
                   call.key.time,
-                  lastStylus};
+                  State()->lastStylus};
   ready.seq = call.seq;
   QueueInput(*queue, ready);
 }
 
-void WindowManager::QueueInput(ThreadQueue& queue, const InputItem& item) {
+void LockedManager::QueueInput(ThreadQueue& queue, const InputItem& item) {
   // A key that waited for its hooks goes ahead of the events that came after it.
   auto later = std::find_if(queue.input.begin(), queue.input.end(),
                             [&](const InputItem& queued) { return queued.seq > item.seq; });
@@ -131,14 +130,12 @@ void WindowManager::QueueInput(ThreadQueue& queue, const InputItem& item) {
 }
 
 void QueueDeviceInput(const InputEvent& event) {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   QueueLocked(manager, event);
 }
 
 void QueueDeviceInputs(const std::vector<InputEvent>& events) {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   for (const InputEvent& event : events) QueueLocked(manager, event);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/LockRules.h"
 #include "user/MessageLoop.h"
 #include "user/WindowManager.h"
 
@@ -15,6 +16,7 @@ constexpr uintptr_t kHookTag = uintptr_t{0x48} << 20;
 thread_local std::vector<uint64_t> t_hooksBeingCalled;
 
 LRESULT CallHookProc(HOOKPROC proc, uint64_t serial, int code, WPARAM wParam, LPARAM lParam) {
+  if (!MayWaitOrCallOut("no hook under the window manager's lock")) return 0;
   t_hooksBeingCalled.push_back(serial);
   const LRESULT result = proc(code, wParam, lParam);
   t_hooksBeingCalled.pop_back();
@@ -22,31 +24,29 @@ LRESULT CallHookProc(HOOKPROC proc, uint64_t serial, int code, WPARAM wParam, LP
 }
 
 // The newest hook below serial.
-std::vector<Hook>::const_iterator HookBelow(const WindowManager& manager, uint64_t serial) {
-  return std::find_if(manager.hooks.begin(), manager.hooks.end(),
+std::vector<Hook>::const_iterator HookBelow(const LockedManager& manager, uint64_t serial) {
+  return std::find_if(manager->hooks.begin(), manager->hooks.end(),
                       [&](const Hook& hook) { return hook.serial < serial; });
 }
 
 }  // namespace
 
-void ServeHookCall(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
-  WindowManager& manager = Manager();
+void ServeHookCall(LockedManager& manager, ThreadQueue& queue) {
   const std::shared_ptr<HookCall> call = queue.hookCalls.front();
   queue.hookCalls.pop_front();
   if (call->givenUp) return;
   // The hook it was queued for may have gone, or a newer one come, meanwhile.
   const auto hook = HookBelow(manager, call->hooksBelow);
-  if (hook == manager.hooks.end() || hook->thread != queue.thread) {
+  if (hook == manager->hooks.end() || hook->thread != queue.thread) {
     manager.CallHook(call);
     return;
   }
   const HOOKPROC proc = hook->proc;
   const uint64_t serial = hook->serial;
-  lock.unlock();
   KBDLLHOOKSTRUCT key = call->key;
-  const LRESULT answer =
-      CallHookProc(proc, serial, call->code, call->keyMessage, reinterpret_cast<LPARAM>(&key));
-  lock.lock();
+  const LRESULT answer = manager.Unlocked([&] {
+    return CallHookProc(proc, serial, call->code, call->keyMessage, reinterpret_cast<LPARAM>(&key));
+  });
   manager.AnswerHookCall(*call, answer);
 }
 
@@ -62,12 +62,11 @@ HHOOK SetWindowsHookExW(int hookType, HOOKPROC proc, HINSTANCE, DWORD threadId) 
     SetLastError(proc ? ERROR_INVALID_PARAMETER : ERROR_INVALID_FILTER_PROC);
     return NULL;
   }
-  platform::WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  platform::LockedManager manager = platform::Manager().Lock();
   manager.CurrentQueue();
   const HHOOK handle =
-      reinterpret_cast<HHOOK>(platform::kHookTag | (++manager.lastHookHandle & 0xFFFFF));
-  manager.hooks.insert(manager.hooks.begin(), platform::Hook{handle, ++manager.lastHookSerial,
+      reinterpret_cast<HHOOK>(platform::kHookTag | (++manager->lastHookHandle & 0xFFFFF));
+  manager->hooks.insert(manager->hooks.begin(), platform::Hook{handle, ++manager->lastHookSerial,
                                                              GetCurrentThreadId(), proc});
   return handle;
 }
@@ -76,17 +75,17 @@ HHOOK SetWindowsHookExW(int hookType, HOOKPROC proc, HINSTANCE, DWORD threadId) 
 // handle is not needed to find it); one on another thread is called there, and its answer
 // awaited for at most kLowLevelHookTimeout.
 LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam) {
+  if (!platform::MayWaitOrCallOut("no hook under the window manager's lock")) return 0;
   if (platform::t_hooksBeingCalled.empty()) return 0;
   const uint64_t current = platform::t_hooksBeingCalled.back();
-  platform::WindowManager& manager = platform::Manager();
-  std::unique_lock<std::mutex> lock(manager.mutex);
+  platform::LockedManager manager = platform::Manager().Lock();
   const auto next = platform::HookBelow(manager, current);
-  if (next == manager.hooks.end()) return 0;
+  if (next == manager->hooks.end()) return 0;
   if (next->thread == GetCurrentThreadId()) {
     const HOOKPROC proc = next->proc;
     const uint64_t serial = next->serial;
-    lock.unlock();
-    return platform::CallHookProc(proc, serial, code, wParam, lParam);
+    return manager.Unlocked(
+        [&] { return platform::CallHookProc(proc, serial, code, wParam, lParam); });
   }
   platform::ThreadQueue& own = manager.CurrentQueue();
   auto call = std::make_shared<platform::HookCall>();
@@ -96,7 +95,7 @@ LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam) {
   call->hooksBelow = current;
   call->callerWait = &own.wait;
   manager.CallHook(call);
-  if (!platform::WaitServing(lock, own, call->answered,
+  if (!platform::WaitServing(manager, own, call->answered,
                              platform::Now() + platform::kLowLevelHookTimeout)) {
     call->givenUp = true;
     return 0;
@@ -105,9 +104,8 @@ LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
-  platform::WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  if (!std::erase_if(manager.hooks, [&](const platform::Hook& h) { return h.handle == hook; })) {
+  platform::LockedManager manager = platform::Manager().Lock();
+  if (!std::erase_if(manager->hooks, [&](const platform::Hook& h) { return h.handle == hook; })) {
     SetLastError(ERROR_INVALID_HOOK_HANDLE);
     return FALSE;
   }

@@ -17,25 +17,23 @@ bool SameKey(const HotKey& hotKey, UINT modifiers, UINT virtualKey) {
 
 // A window's hot key of the same identifier is replaced.
 BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
-  platform::WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  platform::LockedManager manager = platform::Manager().Lock();
   if (!manager.FindOrFail(window)) return FALSE;
-  std::erase_if(manager.hotKeys,
+  std::erase_if(manager->hotKeys,
                 [&](const platform::HotKey& h) { return h.window == window && h.id == id; });
-  if (std::any_of(manager.hotKeys.begin(), manager.hotKeys.end(), [&](const platform::HotKey& h) {
+  if (std::any_of(manager->hotKeys.begin(), manager->hotKeys.end(), [&](const platform::HotKey& h) {
         return platform::SameKey(h, modifiers, virtualKey);
       })) {
     SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
     return FALSE;
   }
-  manager.hotKeys.push_back(platform::HotKey{window, id, modifiers, virtualKey});
+  manager->hotKeys.push_back(platform::HotKey{window, id, modifiers, virtualKey});
   return TRUE;
 }
 
 BOOL UnregisterHotKey(HWND window, int id) {
-  platform::WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  if (!std::erase_if(manager.hotKeys,
+  platform::LockedManager manager = platform::Manager().Lock();
+  if (!std::erase_if(manager->hotKeys,
                      [&](const platform::HotKey& h) { return h.window == window && h.id == id; })) {
     SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
     return FALSE;
@@ -44,9 +42,8 @@ BOOL UnregisterHotKey(HWND window, int id) {
 }
 
 BOOL UnregisterFunc1(UINT modifiers, UINT virtualKey) {
-  platform::WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  std::erase_if(manager.hotKeys, [&](const platform::HotKey& h) {
+  platform::LockedManager manager = platform::Manager().Lock();
+  std::erase_if(manager->hotKeys, [&](const platform::HotKey& h) {
     return platform::SameKey(h, modifiers, virtualKey);
   });
   return TRUE;

@@ -7,18 +7,16 @@
 namespace platform {
 
 int LiveWindowCount() {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   int count = 0;
-  for (const auto& window : manager.windows.Objects())
+  for (const auto& window : manager->windows.Objects())
     if (window->shellPart == ShellPart::None) ++count;
   return count;
 }
 
 std::vector<LiveWindow> LiveWindows() {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  std::vector<std::shared_ptr<Window>> objects = manager.windows.Objects();
+  LockedManager manager = Manager().Lock();
+  std::vector<std::shared_ptr<Window>> objects = manager->windows.Objects();
   // Handles are handed out in increasing order.
   std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) {
     return reinterpret_cast<uintptr_t>(a->handle) < reinterpret_cast<uintptr_t>(b->handle);
@@ -31,21 +29,18 @@ std::vector<LiveWindow> LiveWindows() {
 }
 
 int LiveTimerCount() {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  return static_cast<int>(manager.timers.size());
+  LockedManager manager = Manager().Lock();
+  return static_cast<int>(manager->timers.size());
 }
 
 int LiveHookCount() {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  return static_cast<int>(manager.hooks.size());
+  LockedManager manager = Manager().Lock();
+  return static_cast<int>(manager->hooks.size());
 }
 
 int LiveHotKeyCount() {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  return static_cast<int>(manager.hotKeys.size());
+  LockedManager manager = Manager().Lock();
+  return static_cast<int>(manager->hotKeys.size());
 }
 
 }  // namespace platform

@@ -113,8 +113,7 @@ void RegisterBoxClasses() {
 }
 
 HWND TopLevelWindowOf(HWND window) {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   const Window* top = manager.TopLevelOf(manager.Find(window));
   return top ? top->handle : NULL;
 }

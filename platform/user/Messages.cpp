@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/LockRules.h"
 #include "device/Device.h"
 #include "user/MessageLoop.h"
 #include "user/WindowManager.h"
@@ -14,7 +15,7 @@ struct Filter {
   UINT min = 0;
   UINT max = 0;
 
-  bool Matches(const WindowManager& manager, const MSG& msg) const {
+  bool Matches(const LockedManager& manager, const MSG& msg) const {
     if ((min || max) && (msg.message < min || msg.message > max)) return false;
     if (window == kThreadMessagesOnly) return msg.hwnd == NULL;
     if (!window) return true;
@@ -24,7 +25,7 @@ struct Filter {
   }
 };
 
-bool TakeFrom(const WindowManager& manager, std::deque<MSG>& queue, const Filter& filter,
+bool TakeFrom(const LockedManager& manager, std::deque<MSG>& queue, const Filter& filter,
               bool remove, MSG* out) {
   for (auto msg = queue.begin(); msg != queue.end(); ++msg) {
     if (!filter.Matches(manager, *msg)) continue;
@@ -35,7 +36,7 @@ bool TakeFrom(const WindowManager& manager, std::deque<MSG>& queue, const Filter
   return false;
 }
 
-bool TakeInput(const WindowManager& manager, ThreadQueue& queue, const Filter& filter, bool remove,
+bool TakeInput(const LockedManager& manager, ThreadQueue& queue, const Filter& filter, bool remove,
                MSG* out) {
   for (auto item = queue.input.begin(); item != queue.input.end(); ++item) {
     if (!filter.Matches(manager, item->msg)) continue;
@@ -47,10 +48,10 @@ bool TakeInput(const WindowManager& manager, ThreadQueue& queue, const Filter& f
 }
 
 // Windows are painted bottom first, so that what is drawn over them is drawn last.
-bool TakePaint(const WindowManager& manager, DWORD thread, const Filter& filter, MSG* out) {
+bool TakePaint(const LockedManager& manager, DWORD thread, const Filter& filter, MSG* out) {
   for (const Window* window : manager.WindowsInDrawingOrder()) {
     if (window->thread != thread || !window->invalid || !manager.IsVisible(*window)) continue;
-    const MSG msg{window->handle, WM_PAINT, 0, 0, GetTickCount(), manager.lastStylus};
+    const MSG msg{window->handle, WM_PAINT, 0, 0, GetTickCount(), manager->lastStylus};
     if (!filter.Matches(manager, msg)) continue;
     *out = msg;
     return true;
@@ -61,10 +62,10 @@ bool TakePaint(const WindowManager& manager, DWORD thread, const Filter& filter,
 // The WM_TIMER a timer gives when it is due, as the filter sees it.
 MSG TimerMessage(const Timer& timer) { return MSG{timer.window, WM_TIMER, timer.id, 0, 0, {}}; }
 
-bool TakeTimer(WindowManager& manager, DWORD thread, const Filter& filter, bool remove, MSG* out) {
+bool TakeTimer(LockedManager& manager, DWORD thread, const Filter& filter, bool remove, MSG* out) {
   const Millis now = Now();
   Timer* due = nullptr;
-  for (Timer& timer : manager.timers) {
+  for (Timer& timer : manager->timers) {
     if (timer.thread != thread || timer.due > now) continue;
     if (filter.Matches(manager, TimerMessage(timer)) && (!due || timer.due < due->due))
       due = &timer;
@@ -72,7 +73,7 @@ bool TakeTimer(WindowManager& manager, DWORD thread, const Filter& filter, bool 
   if (!due) return false;
   const LPARAM proc =
       due->proc ? reinterpret_cast<LPARAM>(due->proc) : reinterpret_cast<LPARAM>(due->proc32);
-  *out = MSG{due->window, WM_TIMER, due->id, proc, static_cast<DWORD>(now), manager.lastStylus};
+  *out = MSG{due->window, WM_TIMER, due->id, proc, static_cast<DWORD>(now), manager->lastStylus};
   if (remove) {
     // The timer keeps its beat; a thread that fell behind gets one tick, not a burst.
     due->due += due->elapse;
@@ -83,22 +84,20 @@ bool TakeTimer(WindowManager& manager, DWORD thread, const Filter& filter, bool 
 
 // When the next timer falls due that the filter lets through. A timer the filter leaves out
 // must not wake the wait: it would stay due, and the wait would never sleep again.
-Millis NextTimerDue(const WindowManager& manager, DWORD thread, const Filter& filter) {
+Millis NextTimerDue(const LockedManager& manager, DWORD thread, const Filter& filter) {
   Millis next = kForever;
-  for (const Timer& timer : manager.timers)
+  for (const Timer& timer : manager->timers)
     if (timer.thread == thread && filter.Matches(manager, TimerMessage(timer)))
       next = std::min(next, timer.due);
   return next;
 }
 
 // Calls the window procedure of the message sent first, and hands the sender its answer.
-void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
+void ServeSent(LockedManager& manager, ThreadQueue& queue) {
   std::shared_ptr<SentMessage> sent = queue.sent.front();
   queue.sent.pop_front();
-  lock.unlock();
-  const LRESULT result = CallWindowProcOf(sent->window, sent->message, sent->wParam, sent->lParam);
-  lock.lock();
-  sent->result = result;
+  sent->result = manager.Unlocked(
+      [&] { return CallWindowProcOf(sent->window, sent->message, sent->wParam, sent->lParam); });
   sent->done = true;
   Notify(*sent->senderWait);
 }
@@ -106,52 +105,48 @@ void ServeSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
 // The one place where GetMessage and PeekMessage sleep: until something for the thread
 // changes (a message, a call, input, a paint, a timer set or killed) or the clock reaches
 // until. The device's window thread sleeps in the device's own wait, which the device's input
-// ends as well as a change for the thread (WindowManager::Wake wakes the device then).
-void WaitForChange(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, Millis until) {
+// ends as well as a change for the thread (LockedManager::Wake wakes the device then).
+void WaitForChange(LockedManager& manager, ThreadQueue& queue, Millis until) {
   if (Device* device = DeviceOfThisWindowThread()) {
     queue.sleepsInDevice = true;
-    lock.unlock();
-    device->WaitEvents(until);
-    lock.lock();
+    manager.Unlocked([&] { device->WaitEvents(until); });
     return;
   }
   const uint64_t seen = queue.changes;
-  WaitUntil(lock, queue.wait, until, [&] { return queue.changes != seen; });
+  manager.Wait(queue.wait, until, [&] { return queue.changes != seen; });
 }
 
 }  // namespace
 
-bool ServeCall(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
+bool ServeCall(LockedManager& manager, ThreadQueue& queue) {
   if (!queue.sent.empty()) {
-    ServeSent(lock, queue);
+    ServeSent(manager, queue);
     return true;
   }
   if (!queue.hookCalls.empty()) {
-    ServeHookCall(lock, queue);
+    ServeHookCall(manager, queue);
     return true;
   }
   return false;
 }
 
-bool WaitServing(std::unique_lock<std::mutex>& lock, ThreadQueue& own, const bool& done,
-                 Millis deadline) {
+bool WaitServing(LockedManager& manager, ThreadQueue& own, const bool& done, Millis deadline) {
   while (!done) {
-    if (ServeCall(lock, own)) continue;
+    if (ServeCall(manager, own)) continue;
     if (Now() >= deadline) return false;
-    WaitUntil(lock, own.wait, deadline,
-              [&] { return done || !own.sent.empty() || !own.hookCalls.empty(); });
+    manager.Wait(own.wait, deadline,
+                 [&] { return done || !own.sent.empty() || !own.hookCalls.empty(); });
   }
   return true;
 }
 
 bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove,
                  Millis deadline) {
-  WindowManager& manager = Manager();
   const Filter filter{window, filterMin, filterMax};
-  std::unique_lock<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   ThreadQueue& queue = manager.CurrentQueue();
   for (;;) {
-    if (ServeCall(lock, queue)) continue;
+    if (ServeCall(manager, queue)) continue;
     if (TakeFrom(manager, queue.notifications, filter, remove, out)) return true;
     if (TakeFrom(manager, queue.posted, filter, remove, out)) return true;
     if (TakeInput(manager, queue, filter, remove, out)) return true;
@@ -165,18 +160,17 @@ bool NextMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool rem
     if (TakeTimer(manager, queue.thread, filter, remove, out)) return true;
     if (Now() >= deadline) return false;
     // Nothing here may be taken now: the next timer the filter lets through is later.
-    WaitForChange(lock, queue, std::min(deadline, NextTimerDue(manager, queue.thread, filter)));
+    WaitForChange(manager, queue, std::min(deadline, NextTimerDue(manager, queue.thread, filter)));
   }
 }
 
 }  // namespace platform
 
+using platform::LockedManager;
 using platform::Window;
-using platform::WindowManager;
 
 BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   platform::ThreadQueue* queue = nullptr;
   if (!handle) {
     queue = &manager.CurrentQueue();
@@ -187,31 +181,31 @@ BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  const MSG msg{handle, message, wParam, lParam, GetTickCount(), manager.lastStylus};
+  const MSG msg{handle, message, wParam, lParam, GetTickCount(), manager->lastStylus};
   queue->posted.push_back(msg);
   manager.Wake(*queue);
-  if (manager.postObserver) manager.postObserver(msg);
+  if (manager->postObserver) manager->postObserver(msg);
   return TRUE;
 }
 
 LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowManager& manager = platform::Manager();
-  std::unique_lock<std::mutex> lock(manager.mutex);
-  const Window* window = manager.FindOrFail(handle);
-  if (!window) return 0;
-  if (window->thread == GetCurrentThreadId()) {
-    lock.unlock();
-    return platform::CallWindowProcOf(handle, message, wParam, lParam);
+  {
+    LockedManager manager = platform::Manager().Lock();
+    const Window* window = manager.FindOrFail(handle);
+    if (!window) return 0;
+    if (window->thread != GetCurrentThreadId()) {
+      platform::ThreadQueue* target = manager.QueueOf(window->thread);
+      if (!target) return 0;
+      platform::ThreadQueue& own = manager.CurrentQueue();
+      auto sent = std::make_shared<platform::SentMessage>();
+      *sent = platform::SentMessage{handle, message, wParam, lParam, 0, false, &own.wait};
+      target->sent.push_back(sent);
+      manager.Wake(*target);
+      platform::WaitServing(manager, own, sent->done, platform::kForever);
+      return sent->result;
+    }
   }
-  platform::ThreadQueue* target = manager.QueueOf(window->thread);
-  if (!target) return 0;
-  platform::ThreadQueue& own = manager.CurrentQueue();
-  auto sent = std::make_shared<platform::SentMessage>();
-  *sent = platform::SentMessage{handle, message, wParam, lParam, 0, false, &own.wait};
-  target->sent.push_back(sent);
-  manager.Wake(*target);
-  platform::WaitServing(lock, own, sent->done, platform::kForever);
-  return sent->result;
+  return platform::CallWindowProcOf(handle, message, wParam, lParam);
 }
 
 BOOL GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -242,8 +236,7 @@ BOOL TranslateMessage(const MSG* msg) {
            key == VK_TAB || key == VK_ESCAPE)
     ch = key;
   if (!ch) return FALSE;
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   platform::ThreadQueue& queue = manager.CurrentQueue();
   queue.posted.push_back(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
   manager.Wake(queue);
@@ -253,13 +246,14 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessageW(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
+    if (!platform::MayWaitOrCallOut("no timer procedure under the window manager's lock"))
+      return 0;
     // Only the procedure of a live timer of this thread is called, whatever lParam says.
     TIMERPROC proc = nullptr;
     TIMERPROC32 proc32 = nullptr;
     {
-      WindowManager& manager = platform::Manager();
-      std::lock_guard<std::mutex> lock(manager.mutex);
-      for (const platform::Timer& timer : manager.timers)
+      LockedManager manager = platform::Manager().Lock();
+      for (const platform::Timer& timer : manager->timers)
         if (timer.window == msg->hwnd && timer.id == msg->wParam &&
             timer.thread == GetCurrentThreadId()) {
           if (reinterpret_cast<LPARAM>(timer.proc) == msg->lParam) proc = timer.proc;
@@ -275,8 +269,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
 }
 
 void PostQuitMessage(int exitCode) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   platform::ThreadQueue& queue = manager.CurrentQueue();
   queue.quit = true;
   queue.quitCode = exitCode;

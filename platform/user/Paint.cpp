@@ -1,22 +1,9 @@
-#include <unordered_map>
-
 #include "device/Device.h"
 #include "gdi/MemoryDC.h"
 #include "user/WindowManager.h"
 
 namespace platform {
 namespace {
-
-struct WindowDC {
-  HWND window = NULL;
-  RECT screenClip{};
-};
-
-// Guarded by the manager's mutex.
-std::unordered_map<HDC, WindowDC>& WindowDCs() {
-  static auto* const s_dcs = new std::unordered_map<HDC, WindowDC>;
-  return *s_dcs;
-}
 
 PixelBuffer Framebuffer() {
   Device& device = GetDevice();
@@ -29,11 +16,10 @@ PixelBuffer Framebuffer() {
 // area (client coordinates; NULL: all of it) and to the screen; a hidden window draws
 // nothing.
 HDC OpenWindowDC(HWND handle, const RECT* area) {
-  WindowManager& manager = Manager();
   POINT origin{};
   RECT clip = ScreenBounds();
   {
-    std::lock_guard<std::mutex> lock(manager.mutex);
+    LockedManager manager = Manager().Lock();
     if (handle) {
       const Window* window = manager.FindOrFail(handle);
       if (!window) return NULL;
@@ -50,26 +36,24 @@ HDC OpenWindowDC(HWND handle, const RECT* area) {
   }
   const HDC dc = CreateMemoryDC(Framebuffer(), origin, clip);
   if (!dc) return NULL;
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  WindowDCs()[dc] = WindowDC{handle, clip};
+  Manager().Lock()->windowDCs[dc] = WindowDC{handle, clip};
   return dc;
 }
 
 // Presents what the DC may have drawn; the windows over it there repaint.
 BOOL CloseWindowDC(HDC dc) {
-  WindowManager& manager = Manager();
   WindowDC closed;
   {
-    std::lock_guard<std::mutex> lock(manager.mutex);
-    const auto found = WindowDCs().find(dc);
-    if (found == WindowDCs().end()) return FALSE;
+    LockedManager manager = Manager().Lock();
+    const auto found = manager->windowDCs.find(dc);
+    if (found == manager->windowDCs.end()) return FALSE;
     closed = found->second;
-    WindowDCs().erase(found);
+    manager->windowDCs.erase(found);
   }
   DeleteMemoryDC(dc);
   if (IsRectEmpty(&closed.screenClip)) return TRUE;
   GetDevice().Present(closed.screenClip);
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   if (const Window* window = manager.Find(closed.window))
     manager.InvalidateAbove(*window, closed.screenClip);
   return TRUE;
@@ -94,12 +78,11 @@ void SubtractFromUpdate(Window& window, const RECT& area) {
 }  // namespace
 }  // namespace platform
 
+using platform::LockedManager;
 using platform::Window;
-using platform::WindowManager;
 
 BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   if (!handle) {
     for (Window* window : manager.WindowsInDrawingOrder())
       manager.Invalidate(*window, nullptr, erase);
@@ -112,8 +95,7 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
 }
 
 BOOL ValidateRect(HWND handle, const RECT* rect) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   Window* window = manager.FindOrFail(handle);
   if (!window) return FALSE;
   if (!rect)
@@ -125,8 +107,7 @@ BOOL ValidateRect(HWND handle, const RECT* rect) {
 }
 
 BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   const Window* window = manager.FindOrFail(handle);
   if (!window) return FALSE;
   if (rect) *rect = window->invalid ? window->update : RECT{};
@@ -136,8 +117,7 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
 BOOL UpdateWindow(HWND handle) {
   bool paint = false;
   {
-    WindowManager& manager = platform::Manager();
-    std::lock_guard<std::mutex> lock(manager.mutex);
+    LockedManager manager = platform::Manager().Lock();
     const Window* window = manager.FindOrFail(handle);
     if (!window) return FALSE;
     paint = window->invalid && manager.IsVisible(*window) && window->thread == GetCurrentThreadId();
@@ -151,8 +131,7 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   RECT update{};
   bool erase = false;
   {
-    WindowManager& manager = platform::Manager();
-    std::lock_guard<std::mutex> lock(manager.mutex);
+    LockedManager manager = platform::Manager().Lock();
     Window* window = manager.FindOrFail(handle);
     if (!window) return NULL;
     if (window->invalid) update = window->update;

@@ -9,10 +9,10 @@ namespace platform {
 // The window the device's real window stands for: the oldest top-level window without an
 // owner made on the GUI thread (the thread of the shell's windows), the main frame; null
 // before it exists.
-const Window* DeviceFrame(const WindowManager& manager);
+const Window* DeviceFrame(const LockedManager& manager);
 // Under the manager's lock, after the program showed, activated, moved or made full screen
 // window: when it is the frame, the device puts its real window as the frame now is.
-void ForwardToRealWindow(const WindowManager& manager, const Window& window);
+void ForwardToRealWindow(const LockedManager& manager, const Window& window);
 // The real window changed: its frame's model follows, and the frame's notifications are
 // queued for its thread. Window thread, from the device's wait.
 void FollowRealWindow(const RealWindowState& state);

@@ -2,12 +2,11 @@
 
 #include "user/WindowManager.h"
 
+using platform::LockedManager;
 using platform::Window;
-using platform::WindowManager;
 
 HWND GetParent(HWND handle) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   const Window* window = manager.FindOrFail(handle);
   if (!window) return NULL;
   if (window->parent) return window->parent;
@@ -15,15 +14,14 @@ HWND GetParent(HWND handle) {
 }
 
 HWND GetWindow(HWND handle, UINT relation) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   const Window* window = manager.Find(handle);
   if (handle && !window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return NULL;
   }
   if (relation == GW_CHILD) {
-    const std::vector<HWND>& children = window ? window->children : manager.topLevel;
+    const std::vector<HWND>& children = window ? window->children : manager->topLevel;
     return children.empty() ? NULL : children.front();
   }
   if (!window) return NULL;
@@ -48,11 +46,10 @@ HWND GetWindow(HWND handle, UINT relation) {
 HWND GetTopWindow(HWND handle) { return GetWindow(handle, GW_CHILD); }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   const std::u16string foldedClass = platform::FoldedName(className);
   const std::u16string foldedName = platform::FoldedName(windowName);
-  for (HWND handle : manager.topLevel) {
+  for (HWND handle : manager->topLevel) {
     const Window* window = manager.Find(handle);
     if (!window) continue;
     if (className && platform::FoldedName(window->windowClass->name.c_str()) != foldedClass)
@@ -64,8 +61,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 }
 
 HWND GetDlgItem(HWND parent, int id) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   const Window* window = manager.FindOrFail(parent);
   if (!window) return NULL;
   for (HWND child : window->children)
@@ -74,8 +70,7 @@ HWND GetDlgItem(HWND parent, int id) {
 }
 
 int GetDlgCtrlID(HWND handle) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   const Window* window = manager.FindOrFail(handle);
   if (!window) return 0;
   return window->id;

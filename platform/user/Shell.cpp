@@ -80,12 +80,11 @@ void EnsureShellWindows() {
   ConnectDeviceInput();
   static std::once_flag s_classes;
   std::call_once(s_classes, RegisterShellClasses);
-  WindowManager& manager = Manager();
   {
-    std::lock_guard<std::mutex> lock(manager.mutex);
-    if (manager.taskBar || manager.sipButton) return;
+    LockedManager manager = Manager().Lock();
+    if (manager->taskBar || manager->sipButton) return;
     // Claimed until made, so that no other thread makes them too.
-    manager.taskBar = manager.sipButton = reinterpret_cast<HWND>(~uintptr_t{0});
+    manager->taskBar = manager->sipButton = reinterpret_cast<HWND>(~uintptr_t{0});
   }
   const RECT screen = ScreenBounds();
   // The taskbar leads the Z order, ahead of the button.
@@ -96,30 +95,25 @@ void EnsureShellWindows() {
                       ShellPart::SipButton);
   const HWND taskBar =
       MakeShellWindow(u"HHTaskBar", RECT{0, 0, screen.right, kTaskBarHeight}, ShellPart::TaskBar);
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  manager.taskBar = taskBar;
-  manager.sipButton = sipButton;
+  LockedManager manager = Manager().Lock();
+  manager->taskBar = taskBar;
+  manager->sipButton = sipButton;
 }
 
 }  // namespace platform
 
 BOOL SHFullScreen(HWND handle, DWORD state) {
-  platform::WindowManager& manager = platform::Manager();
-  platform::Outbox outbox;
-  {
-    std::lock_guard<std::mutex> lock(manager.mutex);
-    platform::Window* window = manager.FindOrFail(handle);
-    if (!window) return FALSE;
-    if (state & (SHFS_HIDETASKBAR | SHFS_SHOWTASKBAR)) {
-      window->hideTaskBar = (state & SHFS_HIDETASKBAR) != 0;
-      manager.SetShellPartVisible(outbox, manager.taskBar, !window->hideTaskBar);
-    }
-    if (state & (SHFS_HIDESIPBUTTON | SHFS_SHOWSIPBUTTON)) {
-      window->hideSipButton = (state & SHFS_HIDESIPBUTTON) != 0;
-      manager.SetShellPartVisible(outbox, manager.sipButton, !window->hideSipButton);
-    }
-    platform::ForwardToRealWindow(manager, *window);
+  platform::LockedManager manager = platform::Manager().Lock();
+  platform::Window* window = manager.FindOrFail(handle);
+  if (!window) return FALSE;
+  if (state & (SHFS_HIDETASKBAR | SHFS_SHOWTASKBAR)) {
+    window->hideTaskBar = (state & SHFS_HIDETASKBAR) != 0;
+    manager.SetShellPartVisible(manager.Sends(), manager->taskBar, !window->hideTaskBar);
   }
-  outbox.Send();
+  if (state & (SHFS_HIDESIPBUTTON | SHFS_SHOWSIPBUTTON)) {
+    window->hideSipButton = (state & SHFS_HIDESIPBUTTON) != 0;
+    manager.SetShellPartVisible(manager.Sends(), manager->sipButton, !window->hideSipButton);
+  }
+  platform::ForwardToRealWindow(manager, *window);
   return TRUE;
 }

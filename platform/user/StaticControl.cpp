@@ -15,8 +15,7 @@ constexpr COLORREF kFace = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kText = RGB(0, 0, 0);
 
 DWORD StyleOf(HWND window) {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   const Window* w = manager.Find(window);
   return w ? w->style : 0;
 }

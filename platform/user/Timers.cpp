@@ -12,8 +12,7 @@ bool SameTimer(const Timer& timer, HWND window, UINT_PTR id, DWORD thread) {
 }
 
 UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc, TIMERPROC32 proc32) {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   const DWORD thread = GetCurrentThreadId();
   if (window) {
     const Window* owner = manager.FindOrFail(window);
@@ -28,20 +27,20 @@ UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc, TIMER
   }
   const Millis due = Now() + std::max(elapse, kMinimumElapse);
   auto existing =
-      std::find_if(manager.timers.begin(), manager.timers.end(),
+      std::find_if(manager->timers.begin(), manager->timers.end(),
                    [&](const Timer& timer) { return SameTimer(timer, window, id, thread); });
-  if (existing != manager.timers.end()) {
+  if (existing != manager->timers.end()) {
     *existing = Timer{window, id, thread, std::max(elapse, kMinimumElapse), proc, proc32, due};
   } else {
     // A timer without a window gets an identifier of its own, never one in use.
     if (!window) {
       do {
-        id = ++manager.lastTimerId;
+        id = ++manager->lastTimerId;
       } while (id == 0 ||
-               std::any_of(manager.timers.begin(), manager.timers.end(),
+               std::any_of(manager->timers.begin(), manager->timers.end(),
                            [&](const Timer& timer) { return !timer.window && timer.id == id; }));
     }
-    manager.timers.push_back(
+    manager->timers.push_back(
         Timer{window, id, thread, std::max(elapse, kMinimumElapse), proc, proc32, due});
   }
   // The thread's loop may wait for a later deadline.
@@ -61,10 +60,9 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC32 proc) {
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
-  platform::WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  platform::LockedManager manager = platform::Manager().Lock();
   const DWORD thread = GetCurrentThreadId();
-  const auto removed = std::erase_if(manager.timers, [&](const platform::Timer& timer) {
+  const auto removed = std::erase_if(manager->timers, [&](const platform::Timer& timer) {
     return platform::SameTimer(timer, window, id, thread);
   });
   return removed ? TRUE : FALSE;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LockRules.h"
 #include "device/Device.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ thread_local QueueOwner t_queueOwner;
 
 bool Contains(const RECT& rect, POINT point) { return PtInRect(&rect, point); }
 
-void AppendInDrawingOrder(const WindowManager& manager, HWND handle, std::vector<Window*>& out) {
+void AppendInDrawingOrder(const LockedManager& manager, HWND handle, std::vector<Window*>& out) {
   Window* window = manager.Find(handle);
   if (!window) return;
   out.push_back(window);
@@ -40,6 +41,40 @@ WindowManager& Manager() {
   return *s_manager;
 }
 
+WindowManager::WindowManager() : m_state(std::make_unique<ManagerState>()) {}
+
+LockedManager::LockedManager(WindowManager& manager)
+    : m_manager(manager), m_lock(manager.m_mutex, std::defer_lock) {
+  Take();
+}
+
+LockedManager::~LockedManager() {
+  if (m_lock.owns_lock()) Release();
+  m_sends.Send();
+}
+
+ManagerState* LockedManager::State() const { return m_manager.m_state.get(); }
+
+void LockedManager::Take() {
+  // The lock is not taken again by its holder: that would hang here, said first.
+  MayWaitOrCallOut("the window manager's lock is not taken twice by one thread");
+  m_lock.lock();
+  EnterNoWaitLock();
+}
+
+void LockedManager::Release() {
+  LeaveNoWaitLock();
+  m_lock.unlock();
+}
+
+bool LockedManager::Wait(WaitQueue& queue, Millis deadline, const std::function<bool()>& pred) {
+  // The wait lets the lock go: it is no wait under the lock.
+  LeaveNoWaitLock();
+  const bool met = WaitUntil(m_lock, queue, deadline, pred);
+  EnterNoWaitLock();
+  return met;
+}
+
 RECT ScreenBounds() {
   return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
@@ -49,50 +84,50 @@ void Outbox::Send() {
   m_sends.clear();
 }
 
-Window* WindowManager::Find(HWND handle) const {
+Window* LockedManager::Find(HWND handle) const {
   if (!handle) return nullptr;
-  return windows.Get(handle).get();
+  return State()->windows.Get(handle).get();
 }
 
-Window* WindowManager::FindOrFail(HWND handle) const {
+Window* LockedManager::FindOrFail(HWND handle) const {
   Window* window = Find(handle);
   if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return window;
 }
 
-ThreadQueue& WindowManager::CurrentQueue() {
+ThreadQueue& LockedManager::CurrentQueue() {
   const DWORD thread = GetCurrentThreadId();
-  auto found = queues.find(thread);
-  if (found != queues.end()) return *found->second;
+  auto found = State()->queues.find(thread);
+  if (found != State()->queues.end()) return *found->second;
   auto queue = std::make_shared<ThreadQueue>();
   queue->thread = thread;
-  queues[thread] = queue;
+  State()->queues[thread] = queue;
   t_queueOwner.thread = thread;
   return *queue;
 }
 
-ThreadQueue* WindowManager::QueueOf(DWORD thread) {
-  auto found = queues.find(thread);
-  return found == queues.end() ? nullptr : found->second.get();
+ThreadQueue* LockedManager::QueueOf(DWORD thread) {
+  auto found = State()->queues.find(thread);
+  return found == State()->queues.end() ? nullptr : found->second.get();
 }
 
-std::vector<HWND>& WindowManager::Siblings(const Window& window) {
+std::vector<HWND>& LockedManager::Siblings(const Window& window) {
   if (Window* parent = Find(window.parent)) return parent->children;
-  return topLevel;
+  return State()->topLevel;
 }
 
-Window* WindowManager::TopLevelOf(Window* window) {
+Window* LockedManager::TopLevelOf(Window* window) {
   while (window && window->parent) window = Find(window->parent);
   return window;
 }
 
-bool WindowManager::IsVisible(const Window& window) const {
+bool LockedManager::IsVisible(const Window& window) const {
   for (const Window* w = &window; w; w = Find(w->parent))
     if (!w->visible) return false;
   return true;
 }
 
-POINT WindowManager::ClientOrigin(const Window& window) const {
+POINT LockedManager::ClientOrigin(const Window& window) const {
   POINT origin{window.rect.left, window.rect.top};
   for (const Window* w = Find(window.parent); w; w = Find(w->parent)) {
     origin.x += w->rect.left;
@@ -101,15 +136,15 @@ POINT WindowManager::ClientOrigin(const Window& window) const {
   return origin;
 }
 
-RECT WindowManager::ScreenRect(const Window& window) const {
+RECT LockedManager::ScreenRect(const Window& window) const {
   const POINT origin = ClientOrigin(window);
   return RECT{origin.x, origin.y, origin.x + (window.rect.right - window.rect.left),
               origin.y + (window.rect.bottom - window.rect.top)};
 }
 
-void WindowManager::NotifyWindow(Outbox& outbox, const Window& window, UINT message, WPARAM wParam,
+void LockedManager::NotifyWindow(Outbox& outbox, const Window& window, UINT message, WPARAM wParam,
                                  LPARAM lParam) {
-  MSG msg{window.handle, message, wParam, lParam, GetTickCount(), lastStylus};
+  MSG msg{window.handle, message, wParam, lParam, GetTickCount(), State()->lastStylus};
   if (window.thread == GetCurrentThreadId()) {
     outbox.Add(msg);
     return;
@@ -120,7 +155,7 @@ void WindowManager::NotifyWindow(Outbox& outbox, const Window& window, UINT mess
   }
 }
 
-void WindowManager::TakeNotifications(Outbox& outbox, HWND window,
+void LockedManager::TakeNotifications(Outbox& outbox, HWND window,
                                       std::initializer_list<UINT> messages) {
   std::deque<MSG>& queued = CurrentQueue().notifications;
   for (auto it = queued.begin(); it != queued.end();) {
@@ -134,17 +169,17 @@ void WindowManager::TakeNotifications(Outbox& outbox, HWND window,
   }
 }
 
-void WindowManager::Wake(DWORD thread) {
+void LockedManager::Wake(DWORD thread) {
   if (ThreadQueue* queue = QueueOf(thread)) Wake(*queue);
 }
 
-void WindowManager::Wake(ThreadQueue& queue) {
+void LockedManager::Wake(ThreadQueue& queue) {
   ++queue.changes;
   Notify(queue.wait);
   if (queue.sleepsInDevice) WakeWindowThread();
 }
 
-void WindowManager::Invalidate(Window& window, const RECT* clientRect, bool erase) {
+void LockedManager::Invalidate(Window& window, const RECT* clientRect, bool erase) {
   const RECT client{0, 0, window.rect.right - window.rect.left,
                     window.rect.bottom - window.rect.top};
   RECT area{};
@@ -158,20 +193,20 @@ void WindowManager::Invalidate(Window& window, const RECT* clientRect, bool eras
   Wake(window.thread);
 }
 
-void WindowManager::InvalidateTree(Window& window) {
+void LockedManager::InvalidateTree(Window& window) {
   Invalidate(window, nullptr, true);
   for (HWND child : window.children)
     if (Window* w = Find(child)) InvalidateTree(*w);
 }
 
-std::vector<Window*> WindowManager::WindowsInDrawingOrder() const {
+std::vector<Window*> LockedManager::WindowsInDrawingOrder() const {
   std::vector<Window*> ordered;
-  for (auto handle = topLevel.rbegin(); handle != topLevel.rend(); ++handle)
+  for (auto handle = State()->topLevel.rbegin(); handle != State()->topLevel.rend(); ++handle)
     AppendInDrawingOrder(*this, *handle, ordered);
   return ordered;
 }
 
-void WindowManager::Expose(const RECT& screenRect, HWND except) {
+void LockedManager::Expose(const RECT& screenRect, HWND except) {
   for (Window* window : WindowsInDrawingOrder()) {
     if (!IsVisible(*window)) continue;
     bool inside = false;
@@ -181,7 +216,7 @@ void WindowManager::Expose(const RECT& screenRect, HWND except) {
   }
 }
 
-void WindowManager::InvalidateAbove(const Window& window, const RECT& screenRect) {
+void LockedManager::InvalidateAbove(const Window& window, const RECT& screenRect) {
   const std::vector<Window*> ordered = WindowsInDrawingOrder();
   auto above = std::find(ordered.begin(), ordered.end(), &window);
   if (above == ordered.end()) return;
@@ -189,7 +224,7 @@ void WindowManager::InvalidateAbove(const Window& window, const RECT& screenRect
     if (IsVisible(**above)) InvalidateScreenArea(**above, screenRect);
 }
 
-void WindowManager::InvalidateScreenArea(Window& window, const RECT& screenRect) {
+void LockedManager::InvalidateScreenArea(Window& window, const RECT& screenRect) {
   RECT overlap{};
   const RECT windowRect = ScreenRect(window);
   if (!IntersectRect(&overlap, &windowRect, &screenRect)) return;
@@ -198,7 +233,7 @@ void WindowManager::InvalidateScreenArea(Window& window, const RECT& screenRect)
   Invalidate(window, &overlap, true);
 }
 
-bool WindowManager::Raise(Window& window) {
+bool LockedManager::Raise(Window& window) {
   std::vector<HWND>& siblings = Siblings(window);
   const auto current = std::find(siblings.begin(), siblings.end(), window.handle);
   if (current == siblings.end()) return false;
@@ -211,16 +246,16 @@ bool WindowManager::Raise(Window& window) {
   return from != to;
 }
 
-void WindowManager::InvalidateTreeArea(Window& window, const RECT& screenRect) {
+void LockedManager::InvalidateTreeArea(Window& window, const RECT& screenRect) {
   InvalidateScreenArea(window, screenRect);
   for (HWND child : window.children)
     if (Window* w = Find(child)) InvalidateTreeArea(*w, screenRect);
 }
 
-void WindowManager::Activate(Outbox& outbox, Window* window) {
+void LockedManager::Activate(Outbox& outbox, Window* window) {
   // What the windows ahead of it covered comes to light.
   std::vector<RECT> covering;
-  for (HWND handle : topLevel) {
+  for (HWND handle : State()->topLevel) {
     if (handle == window->handle) break;
     const Window* ahead = Find(handle);
     if (ahead && IsVisible(*ahead) && (window->topmost || !ahead->topmost))
@@ -228,22 +263,22 @@ void WindowManager::Activate(Outbox& outbox, Window* window) {
   }
   if (Raise(*window) && IsVisible(*window))
     for (const RECT& area : covering) InvalidateTreeArea(*window, area);
-  if (foreground != window->handle) {
-    Window* previous = Find(foreground);
-    foreground = window->handle;
+  if (State()->foreground != window->handle) {
+    Window* previous = Find(State()->foreground);
+    State()->foreground = window->handle;
     if (previous)
       NotifyWindow(outbox, *previous, WM_ACTIVATE, WA_INACTIVE,
                    reinterpret_cast<LPARAM>(window->handle));
     NotifyWindow(outbox, *window, WM_ACTIVATE, WA_ACTIVE,
                  reinterpret_cast<LPARAM>(previous ? previous->handle : NULL));
   }
-  Window* focused = Find(focus);
-  if (!focused || TopLevelOf(focused) != window) focus = window->handle;
+  Window* focused = Find(State()->focus);
+  if (!focused || TopLevelOf(focused) != window) State()->focus = window->handle;
   ApplyShellRequests(outbox);
 }
 
-void WindowManager::ActivateNext(Outbox& outbox, HWND leaving) {
-  if (foreground != leaving) return;
+void LockedManager::ActivateNext(Outbox& outbox, HWND leaving) {
+  if (State()->foreground != leaving) return;
   Window* left = Find(leaving);
   auto usable = [&](Window* w) {
     return w && w->handle != leaving && w->visible && w->enabled && !w->destroying &&
@@ -252,7 +287,7 @@ void WindowManager::ActivateNext(Outbox& outbox, HWND leaving) {
   Window* next = left ? Find(left->owner) : nullptr;
   if (!usable(next)) {
     next = nullptr;
-    for (HWND handle : topLevel)
+    for (HWND handle : State()->topLevel)
       if (usable(Find(handle))) {
         next = Find(handle);
         break;
@@ -262,23 +297,23 @@ void WindowManager::ActivateNext(Outbox& outbox, HWND leaving) {
     Activate(outbox, next);
     return;
   }
-  foreground = NULL;
+  State()->foreground = NULL;
   if (left) NotifyWindow(outbox, *left, WM_ACTIVATE, WA_INACTIVE, 0);
   ApplyShellRequests(outbox);
 }
 
-void WindowManager::ApplyShellRequests(Outbox& outbox) {
+void LockedManager::ApplyShellRequests(Outbox& outbox) {
   bool hideTaskBar = false;
   bool hideSipButton = false;
-  for (Window* w = Find(foreground); w; w = Find(w->owner)) {
+  for (Window* w = Find(State()->foreground); w; w = Find(w->owner)) {
     hideTaskBar = hideTaskBar || w->hideTaskBar;
     hideSipButton = hideSipButton || w->hideSipButton;
   }
-  SetShellPartVisible(outbox, taskBar, !hideTaskBar);
-  SetShellPartVisible(outbox, sipButton, !hideSipButton);
+  SetShellPartVisible(outbox, State()->taskBar, !hideTaskBar);
+  SetShellPartVisible(outbox, State()->sipButton, !hideSipButton);
 }
 
-void WindowManager::SetShellPartVisible(Outbox& outbox, HWND part, bool visible) {
+void LockedManager::SetShellPartVisible(Outbox& outbox, HWND part, bool visible) {
   Window* window = Find(part);
   if (!window || window->visible == visible) return;
   window->visible = visible;
@@ -289,7 +324,7 @@ void WindowManager::SetShellPartVisible(Outbox& outbox, HWND part, bool visible)
   NotifyWindow(outbox, *window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
 }
 
-void WindowManager::RemoveWindow(Outbox& outbox, HWND handle) {
+void LockedManager::RemoveWindow(Outbox& outbox, HWND handle) {
   Window* window = Find(handle);
   if (!window) return;
   const std::vector<HWND> children = window->children;
@@ -297,13 +332,13 @@ void WindowManager::RemoveWindow(Outbox& outbox, HWND handle) {
   if (window->visible && IsVisible(*window)) Expose(ScreenRect(*window), handle);
   std::vector<HWND>& siblings = Siblings(*window);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
-  if (focus == handle) focus = NULL;
+  if (State()->focus == handle) State()->focus = NULL;
   window->destroying = true;
   ActivateNext(outbox, handle);
-  if (taskBar == handle) taskBar = NULL;
-  if (sipButton == handle) sipButton = NULL;
-  std::erase_if(timers, [&](const Timer& timer) { return timer.window == handle; });
-  std::erase_if(hotKeys, [&](const HotKey& hotKey) { return hotKey.window == handle; });
+  if (State()->taskBar == handle) State()->taskBar = NULL;
+  if (State()->sipButton == handle) State()->sipButton = NULL;
+  std::erase_if(State()->timers, [&](const Timer& timer) { return timer.window == handle; });
+  std::erase_if(State()->hotKeys, [&](const HotKey& hotKey) { return hotKey.window == handle; });
   // A sender waiting for the window gets its answer now: 0.
   if (ThreadQueue* queue = QueueOf(window->thread))
     std::erase_if(queue->sent, [&](const std::shared_ptr<SentMessage>& sent) {
@@ -312,35 +347,35 @@ void WindowManager::RemoveWindow(Outbox& outbox, HWND handle) {
       Notify(*sent->senderWait);
       return true;
     });
-  windows.Remove(handle);
+  State()->windows.Remove(handle);
 }
 
 void WindowManager::ThreadEnded(DWORD thread) {
-  std::lock_guard<std::mutex> lock(mutex);
+  LockedManager manager = Lock();
   // Messages for the ending thread's own windows are not sent: those windows go with it.
   Outbox discarded;
   std::vector<HWND> ending;
-  for (const Window* window : WindowsInDrawingOrder())
+  for (const Window* window : manager.WindowsInDrawingOrder())
     if (window->thread == thread) ending.push_back(window->handle);
-  for (HWND handle : ending) RemoveWindow(discarded, handle);
-  std::erase_if(timers, [&](const Timer& timer) { return timer.thread == thread; });
-  std::erase_if(hooks, [&](const Hook& hook) { return hook.thread == thread; });
-  auto found = queues.find(thread);
-  if (found == queues.end()) return;
+  for (HWND handle : ending) manager.RemoveWindow(discarded, handle);
+  std::erase_if(manager->timers, [&](const Timer& timer) { return timer.thread == thread; });
+  std::erase_if(manager->hooks, [&](const Hook& hook) { return hook.thread == thread; });
+  auto found = manager->queues.find(thread);
+  if (found == manager->queues.end()) return;
   ThreadQueue& queue = *found->second;
   queue.alive = false;
   // Calls that waited for the thread's hooks go on to the hooks below them.
   const std::deque<std::shared_ptr<HookCall>> hookCalls = std::move(queue.hookCalls);
-  for (const auto& call : hookCalls) CallHook(call);
+  for (const auto& call : hookCalls) manager.CallHook(call);
   for (const auto& sent : queue.sent) {
     sent->done = true;
     Notify(*sent->senderWait);
   }
-  queues.erase(found);
+  manager->queues.erase(found);
 }
 
-HWND WindowManager::HitTest(POINT screen) const {
-  for (HWND handle : topLevel) {
+HWND LockedManager::HitTest(POINT screen) const {
+  for (HWND handle : State()->topLevel) {
     const Window* window = Find(handle);
     if (!window || !window->visible || !Contains(ScreenRect(*window), screen)) continue;
     if (!window->enabled) return NULL;
@@ -361,13 +396,13 @@ HWND WindowManager::HitTest(POINT screen) const {
   return NULL;
 }
 
-HWND WindowManager::KeyTarget() const {
-  const Window* front = Find(foreground);
+HWND LockedManager::KeyTarget() const {
+  const Window* front = Find(State()->foreground);
   if (!front) return NULL;
-  const Window* focused = Find(focus);
+  const Window* focused = Find(State()->focus);
   const Window* top = focused;
   while (top && top->parent) top = Find(top->parent);
-  return focused && top == front && IsVisible(*focused) ? focus : foreground;
+  return focused && top == front && IsVisible(*focused) ? State()->focus : State()->foreground;
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #pragma once
-// The window manager's state: windows, Z order, foreground and focus, thread queues, timers,
-// hooks and hot keys, all under one mutex. Nothing here waits for another thread while it
-// holds the mutex, and no window procedure, hook or timer procedure is called under it.
+// The window manager: windows, Z order, foreground and focus, thread queues, timers, hooks
+// and hot keys, under one lock that only LockedManager takes.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -136,7 +135,8 @@ struct HotKey {
 };
 
 // Notifications gathered under the lock. Those for the calling thread's own windows are sent
-// by Send once the lock is released; those for other threads are already queued.
+// by Send once the lock is let go (a LockedManager's when it ends); those for other threads
+// are already queued.
 class Outbox {
  public:
   void Add(const MSG& msg) { m_sends.push_back(msg); }
@@ -148,11 +148,15 @@ class Outbox {
   std::vector<MSG> m_sends;
 };
 
-class WindowManager {
- public:
-  std::mutex mutex;
+// A device context over a window's part of the framebuffer: its window and the screen area
+// it may draw on.
+struct WindowDC {
+  HWND window = NULL;
+  RECT screenClip{};
+};
 
-  // Everything below is guarded by mutex.
+// What the window manager keeps. Reached only through a LockedManager, which holds the lock.
+struct ManagerState {
   HandleTable<Window> windows{0x57};
   std::vector<HWND> topLevel;  // Z order, top first; topmost windows lead
   std::unordered_map<std::u16string, std::shared_ptr<const WindowClass>> classes;  // folded names
@@ -172,6 +176,42 @@ class WindowManager {
   uint64_t lastInputSeq = 0;
   // Sees every posted message (tests).
   std::function<void(const MSG&)> postObserver;
+  // The DCs GetDC and BeginPaint opened on windows, until they are released.
+  std::unordered_map<HDC, WindowDC> windowDCs;
+};
+
+class WindowManager;
+
+// The window manager with its lock held, for as long as it lives: the only way to the state
+// (->) and to the methods that need the lock. The notifications gathered in Sends() are sent
+// once the lock is let go. While a thread holds the lock it calls no window procedure, hook
+// or timer procedure and waits for no other thread; a debug build reports either as a failed
+// assertion.
+class LockedManager {
+ public:
+  explicit LockedManager(WindowManager& manager);
+  ~LockedManager();
+  LockedManager(const LockedManager&) = delete;
+  LockedManager& operator=(const LockedManager&) = delete;
+
+  ManagerState* operator->() { return State(); }
+  const ManagerState* operator->() const { return State(); }
+  // The notifications for the calling thread's own windows, sent when the lock is let go.
+  Outbox& Sends() { return m_sends; }
+
+  // Runs call (a window procedure, a hook, the device's wait) with the lock let go, and takes
+  // the lock again before it returns call's result.
+  template <class Call>
+  auto Unlocked(Call call) {
+    struct Relock {
+      LockedManager& locked;
+      ~Relock() { locked.Take(); }
+    } relock{*this};
+    Release();
+    return call();
+  }
+  // Waits on queue for pred as WaitUntil does, the lock let go meanwhile.
+  bool Wait(WaitQueue& queue, Millis deadline, const std::function<bool()>& pred);
 
   Window* Find(HWND handle) const;
   // Find, with ERROR_INVALID_WINDOW_HANDLE as the last error when the handle is no window.
@@ -221,9 +261,8 @@ class WindowManager {
   void SetShellPartVisible(Outbox& outbox, HWND part, bool visible);
 
   // Takes a window and its children out of the manager; they get no message from here on
-  // (DestroyWindow has sent theirs; a thread that ends or a test reset sends none).
+  // (DestroyWindow has sent theirs; a thread that ends sends none).
   void RemoveWindow(Outbox& outbox, HWND handle);
-  void ThreadEnded(DWORD thread);
 
   // The deepest visible, enabled window under a screen point (NULL: none, or the top-level
   // window there is disabled).
@@ -241,6 +280,37 @@ class WindowManager {
   void DeliverKey(const HookCall& call);
   // Puts item into the thread's input in the order of the device's events.
   void QueueInput(ThreadQueue& queue, const InputItem& item);
+
+ private:
+  // Read at each use: a thread that waits under a handle finds the state a test reset put in
+  // meanwhile.
+  ManagerState* State() const;
+  void Take();
+  void Release();
+
+  WindowManager& m_manager;
+  std::unique_lock<std::mutex> m_lock;
+  Outbox m_sends;
+};
+
+// Windows, Z order, foreground and focus, thread queues, timers, hooks and hot keys, all
+// under one lock.
+class WindowManager {
+ public:
+  WindowManager();
+
+  // Takes the lock: the way to the state. A thread that holds it already must not call it.
+  LockedManager Lock() { return LockedManager(*this); }
+  // Takes the lock itself: the thread's windows, timers and hooks go, and the calls that wait
+  // for it are answered.
+  void ThreadEnded(DWORD thread);
+
+ private:
+  friend class LockedManager;
+  friend class WindowManagerTestDoor;
+
+  std::mutex m_mutex;
+  std::unique_ptr<ManagerState> m_state;
 };
 
 WindowManager& Manager();
@@ -250,7 +320,8 @@ HWND MakeWindow(CREATESTRUCTW create, ShellPart shellPart);
 // Class names and titles compare without regard to letter case.
 std::u16string FoldedName(const char16_t* name);
 
-// Sends the message to the window's procedure on the calling thread (the window's own).
+// Sends the message to the window's procedure on the calling thread (the window's own). Not
+// under the manager's lock: there a debug build refuses it with a failed assertion.
 LRESULT CallWindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The shell's windows are made by the first thread that makes a window (the GUI thread).

@@ -6,27 +6,19 @@
 namespace platform {
 namespace {
 
-// Runs change on the window under the manager's lock, then sends the calling thread's own
-// notifications; a handle that is no window gives fail.
+// Runs change on the window under the manager's lock; the calling thread's own notifications
+// are sent once it is let go. A handle that is no window gives fail.
 template <class Result, class Change>
 Result ChangeWindow(HWND handle, Result fail, Change change) {
-  WindowManager& manager = Manager();
-  Outbox outbox;
-  Result result = fail;
-  {
-    std::lock_guard<std::mutex> lock(manager.mutex);
-    Window* window = manager.FindOrFail(handle);
-    if (!window) return fail;
-    result = change(manager, *window, outbox);
-  }
-  outbox.Send();
-  return result;
+  LockedManager manager = Manager().Lock();
+  Window* window = manager.FindOrFail(handle);
+  if (!window) return fail;
+  return change(manager, *window, manager.Sends());
 }
 
 template <class Result, class Read>
 Result ReadWindow(HWND handle, Result fail, Read read) {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   const Window* window = manager.FindOrFail(handle);
   if (!window) return fail;
   return read(manager, *window);
@@ -41,7 +33,7 @@ int CopyText(const std::u16string& text, LPWSTR buffer, int maxCount) {
 }
 
 // Hides or shows window, as ShowWindow does; activate also makes it the foreground window.
-void ShowInModel(WindowManager& manager, Window& window, Outbox& outbox, bool show,
+void ShowInModel(LockedManager& manager, Window& window, Outbox& outbox, bool show,
                  bool activate) {
   if (!show && window.visible) {
     const bool shown = manager.IsVisible(window);
@@ -59,7 +51,7 @@ void ShowInModel(WindowManager& manager, Window& window, Outbox& outbox, bool sh
 }
 
 // Places window at rect, as MoveWindow does.
-void MoveInModel(WindowManager& manager, Window& window, Outbox& outbox, const RECT& rect,
+void MoveInModel(LockedManager& manager, Window& window, Outbox& outbox, const RECT& rect,
                  bool repaint) {
   const RECT old = window.rect;
   const RECT oldScreen = manager.ScreenRect(window);
@@ -82,11 +74,11 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 }  // namespace
 
-const Window* DeviceFrame(const WindowManager& manager) {
-  const Window* taskBar = manager.Find(manager.taskBar);
+const Window* DeviceFrame(const LockedManager& manager) {
+  const Window* taskBar = manager.Find(manager->taskBar);
   if (!taskBar) return nullptr;
   const Window* frame = nullptr;
-  for (HWND handle : manager.topLevel) {
+  for (HWND handle : manager->topLevel) {
     const Window* window = manager.Find(handle);
     if (!window || window->thread != taskBar->thread || window->owner || window->destroying ||
         window->shellPart != ShellPart::None)
@@ -98,22 +90,21 @@ const Window* DeviceFrame(const WindowManager& manager) {
   return frame;
 }
 
-void ForwardToRealWindow(const WindowManager& manager, const Window& window) {
+void ForwardToRealWindow(const LockedManager& manager, const Window& window) {
   if (DeviceFrame(manager) != &window) return;
-  ApplyFrameToDevice(FrameRequest{window.visible, manager.foreground == window.handle});
+  ApplyFrameToDevice(FrameRequest{window.visible, manager->foreground == window.handle});
 }
 
 void FollowRealWindow(const RealWindowState& state) {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   Window* frame = const_cast<Window*>(DeviceFrame(manager));
   if (!frame) return;
   Outbox outbox;
   ShowInModel(manager, *frame, outbox, state.shown, false);
-  const Window* front = manager.Find(manager.foreground);
+  const Window* front = manager.Find(manager->foreground);
   if (!state.focused && front && front->thread == frame->thread) {
     // Another program's window is in front: none of this program's.
-    manager.foreground = NULL;
+    manager->foreground = NULL;
     manager.NotifyWindow(outbox, *front, WM_ACTIVATE, WA_INACTIVE, 0);
     manager.ApplyShellRequests(outbox);
   } else if (state.focused && !front && frame->visible) {
@@ -134,29 +125,29 @@ void FollowRealWindow(const RealWindowState& state) {
 
 }  // namespace platform
 
+using platform::LockedManager;
 using platform::Outbox;
 using platform::Window;
-using platform::WindowManager;
 
 BOOL IsWindow(HWND handle) {
-  return platform::ReadWindow(handle, FALSE, [](WindowManager&, const Window&) { return TRUE; });
+  return platform::ReadWindow(handle, FALSE, [](LockedManager&, const Window&) { return TRUE; });
 }
 
 BOOL IsWindowVisible(HWND handle) {
-  return platform::ReadWindow(handle, FALSE, [](WindowManager& manager, const Window& window) {
+  return platform::ReadWindow(handle, FALSE, [](LockedManager& manager, const Window& window) {
     return manager.IsVisible(window) ? TRUE : FALSE;
   });
 }
 
 BOOL IsWindowEnabled(HWND handle) {
-  return platform::ReadWindow(handle, FALSE, [](WindowManager&, const Window& window) {
+  return platform::ReadWindow(handle, FALSE, [](LockedManager&, const Window& window) {
     return window.enabled ? TRUE : FALSE;
   });
 }
 
 BOOL EnableWindow(HWND handle, BOOL enable) {
   return platform::ChangeWindow(
-      handle, FALSE, [&](WindowManager& manager, Window& window, Outbox& outbox) {
+      handle, FALSE, [&](LockedManager& manager, Window& window, Outbox& outbox) {
         const BOOL wasDisabled = window.enabled ? FALSE : TRUE;
         if (window.enabled != (enable != FALSE)) {
           window.enabled = enable != FALSE;
@@ -168,7 +159,7 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
 
 BOOL ShowWindow(HWND handle, int command) {
   return platform::ChangeWindow(
-      handle, FALSE, [&](WindowManager& manager, Window& window, Outbox& outbox) {
+      handle, FALSE, [&](LockedManager& manager, Window& window, Outbox& outbox) {
         const BOOL wasVisible = window.visible ? TRUE : FALSE;
         const bool hide = command == SW_HIDE || command == SW_MINIMIZE;
         const bool activate = command == SW_SHOWNORMAL || command == SW_SHOW ||
@@ -183,7 +174,7 @@ BOOL ShowWindow(HWND handle, int command) {
 
 BOOL SetForegroundWindow(HWND handle) {
   return platform::ChangeWindow(handle, FALSE,
-                                [&](WindowManager& manager, Window& window, Outbox& outbox) {
+                                [&](LockedManager& manager, Window& window, Outbox& outbox) {
                                   Window* top = manager.TopLevelOf(&window);
                                   if (!top || top->shellPart != platform::ShellPart::None)
                                     return FALSE;
@@ -194,54 +185,51 @@ BOOL SetForegroundWindow(HWND handle) {
 }
 
 HWND GetForegroundWindow() {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  return manager.foreground;
+  LockedManager manager = platform::Manager().Lock();
+  return manager->foreground;
 }
 
 HWND SetFocus(HWND handle) {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = platform::Manager().Lock();
   if (handle && !manager.FindOrFail(handle)) return NULL;
-  const HWND previous = manager.focus;
-  manager.focus = handle;
+  const HWND previous = manager->focus;
+  manager->focus = handle;
   return previous;
 }
 
 HWND GetFocus() {
-  WindowManager& manager = platform::Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  return manager.focus;
+  LockedManager manager = platform::Manager().Lock();
+  return manager->focus;
 }
 
 int GetWindowTextW(HWND handle, LPWSTR buffer, int maxCount) {
-  return platform::ReadWindow(handle, 0, [&](WindowManager&, const Window& window) {
+  return platform::ReadWindow(handle, 0, [&](LockedManager&, const Window& window) {
     return platform::CopyText(window.text, buffer, maxCount);
   });
 }
 
 int GetWindowTextLengthW(HWND handle) {
-  return platform::ReadWindow(handle, 0, [](WindowManager&, const Window& window) {
+  return platform::ReadWindow(handle, 0, [](LockedManager&, const Window& window) {
     return static_cast<int>(window.text.size());
   });
 }
 
 BOOL SetWindowTextW(HWND handle, LPCWSTR text) {
-  return platform::ChangeWindow(handle, FALSE, [&](WindowManager&, Window& window, Outbox&) {
+  return platform::ChangeWindow(handle, FALSE, [&](LockedManager&, Window& window, Outbox&) {
     window.text = text ? text : u"";
     return TRUE;
   });
 }
 
 int GetClassNameW(HWND handle, LPWSTR buffer, int maxCount) {
-  return platform::ReadWindow(handle, 0, [&](WindowManager&, const Window& window) {
+  return platform::ReadWindow(handle, 0, [&](LockedManager&, const Window& window) {
     return platform::CopyText(window.windowClass->name, buffer, maxCount);
   });
 }
 
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
   return platform::ChangeWindow(
-      handle, FALSE, [&](WindowManager& manager, Window& window, Outbox& outbox) {
+      handle, FALSE, [&](LockedManager& manager, Window& window, Outbox& outbox) {
         const RECT rect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
         platform::ForwardToRealWindow(manager, window);
         if (EqualRect(&rect, &window.rect)) {
@@ -259,7 +247,7 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
 
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
   if (!rect) return FALSE;
-  return platform::ReadWindow(handle, FALSE, [&](WindowManager& manager, const Window& window) {
+  return platform::ReadWindow(handle, FALSE, [&](LockedManager& manager, const Window& window) {
     *rect = manager.ScreenRect(window);
     return TRUE;
   });
@@ -267,7 +255,7 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
 
 BOOL GetClientRect(HWND handle, LPRECT rect) {
   if (!rect) return FALSE;
-  return platform::ReadWindow(handle, FALSE, [&](WindowManager&, const Window& window) {
+  return platform::ReadWindow(handle, FALSE, [&](LockedManager&, const Window& window) {
     *rect = RECT{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
     return TRUE;
   });
@@ -275,7 +263,7 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
 
 BOOL ClientToScreen(HWND handle, LPPOINT point) {
   if (!point) return FALSE;
-  return platform::ReadWindow(handle, FALSE, [&](WindowManager& manager, const Window& window) {
+  return platform::ReadWindow(handle, FALSE, [&](LockedManager& manager, const Window& window) {
     const POINT origin = manager.ClientOrigin(window);
     point->x += origin.x;
     point->y += origin.y;
@@ -285,7 +273,7 @@ BOOL ClientToScreen(HWND handle, LPPOINT point) {
 
 BOOL ScreenToClient(HWND handle, LPPOINT point) {
   if (!point) return FALSE;
-  return platform::ReadWindow(handle, FALSE, [&](WindowManager& manager, const Window& window) {
+  return platform::ReadWindow(handle, FALSE, [&](LockedManager& manager, const Window& window) {
     const POINT origin = manager.ClientOrigin(window);
     point->x -= origin.x;
     point->y -= origin.y;

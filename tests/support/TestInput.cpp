@@ -5,6 +5,7 @@
 #include "user/DeviceInput.h"
 #include "user/MessageLoop.h"
 #include "user/WindowManager.h"
+#include "user/WindowManagerTestDoor.h"
 
 namespace testing_support {
 
@@ -67,41 +68,20 @@ bool RunUntil(const std::function<bool()>& condition, Millis duration) {
   return condition();
 }
 
-void ResetWindowManager() {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  Outbox discarded;
-  const std::vector<HWND> windows = manager.topLevel;
-  for (HWND window : windows) manager.RemoveWindow(discarded, window);
-  manager.timers.clear();
-  manager.hooks.clear();
-  manager.hotKeys.clear();
-  manager.foreground = manager.focus = NULL;
-  manager.taskBar = manager.sipButton = NULL;
-  ThreadQueue& queue = manager.CurrentQueue();
-  queue.sent.clear();
-  queue.hookCalls.clear();
-  queue.notifications.clear();
-  queue.posted.clear();
-  queue.input.clear();
-  queue.quit = false;
-}
+void ResetWindowManager() { WindowManagerTestDoor::FreshState(); }
 
 PostedMessageLog::PostedMessageLog() : m_messages(std::make_shared<std::vector<MSG>>()) {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  manager.postObserver = [messages = m_messages](const MSG& msg) { messages->push_back(msg); };
+  LockedManager manager = Manager().Lock();
+  manager->postObserver = [messages = m_messages](const MSG& msg) { messages->push_back(msg); };
 }
 
 PostedMessageLog::~PostedMessageLog() {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
-  manager.postObserver = nullptr;
+  LockedManager manager = Manager().Lock();
+  manager->postObserver = nullptr;
 }
 
 std::vector<MSG> PostedMessageLog::Messages() const {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   return *m_messages;
 }
 
@@ -114,8 +94,7 @@ std::vector<MSG> PostedMessageLog::Messages(std::initializer_list<UINT> numbers)
 }
 
 void PostedMessageLog::Clear() {
-  WindowManager& manager = Manager();
-  std::lock_guard<std::mutex> lock(manager.mutex);
+  LockedManager manager = Manager().Lock();
   m_messages->clear();
 }
 

@@ -1,0 +1,29 @@
+#include "core/LockRules.h"
+
+#include "core/Trace.h"
+
+namespace platform {
+namespace {
+
+thread_local int t_noWaitLocks = 0;
+
+}  // namespace
+
+void EnterNoWaitLock() { ++t_noWaitLocks; }
+void LeaveNoWaitLock() { --t_noWaitLocks; }
+bool HoldsNoWaitLock() { return t_noWaitLocks > 0; }
+
+bool MayWaitOrCallOut(const char* what, std::source_location where) {
+#ifdef _DEBUG
+  if (t_noWaitLocks > 0) {
+    ReportAssertion(where.file_name(), static_cast<int>(where.line()), what);
+    return false;
+  }
+#else
+  static_cast<void>(what);
+  static_cast<void>(where);
+#endif
+  return true;
+}
+
+}  // namespace platform
