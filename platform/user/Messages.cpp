@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "user/MessageLoop.h"
 #include "user/WindowManager.h"

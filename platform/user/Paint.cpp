@@ -1,5 +1,6 @@
 #include <unordered_map>
 
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "gdi/MemoryDC.h"
 #include "user/WindowManager.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "device/Device.h"
+#include "device/Backends.h"
 
 namespace platform {
 namespace {

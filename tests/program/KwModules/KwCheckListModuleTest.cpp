@@ -11,6 +11,7 @@
 #include "KwMessages.h"
 #include "WM_KwRandomGenerators.h"
 #include "core/Utf.h"
+#include "device/Backends.h"
 #include "imaging/PictureMemory.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"
