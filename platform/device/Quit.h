@@ -17,9 +17,10 @@ void RequestQuitAndWait();
 // was handed (unless called from that handler). The first handler set also takes over SIGTERM,
 // SIGINT and SIGHUP (unless the starter ignores SIGHUP, as nohup does) and unblocks them on the
 // calling thread, so that one the starter left blocked and pending is raised then; until that
-// they keep their default action and end the process at once. A request raised while no handler is set is kept for the next handler set.
-// Every request raised before a handler is set (a kept one, a pending signal) has been handed
-// to it, and it has returned, when SetQuitHandler returns.
+// they keep their default action and end the process at once. A request raised while no
+// handler is set is kept for the next handler set. Every request raised before a handler is set
+// (a kept one, a pending signal) has been handed to it, and it has returned, when
+// SetQuitHandler returns.
 void SetQuitHandler(std::function<void()> handler);
 // True once a request has been handed to the handler set last: the program is quitting, and a
 // wait that a quit ends (a synchronous sound) neither goes on nor begins. False again when the
