@@ -14,7 +14,7 @@
 #include "Harness.h"
 #include "KwDirectDrawGraphics.h"
 #include "core/Trace.h"
-#include "device/Device.h"
+#include "device/Backends.h"
 #include "support/HeadlessScreen.h"
 
 namespace bench {

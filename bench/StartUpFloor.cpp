@@ -3,6 +3,7 @@
 // and FreeType's glyphs, through a line of text) and presents one frame, then ends.
 #include <windows.h>
 
+#include "device/Backends.h"
 #include "device/Device.h"
 
 namespace {

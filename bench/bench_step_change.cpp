@@ -16,6 +16,7 @@
 #include "BenchSupport.h"
 #include "KwCheckListModule.h"
 #include "core/LargeBlocks.h"
+#include "device/Backends.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "ddraw.h"
 #include "ddraw/DirectDrawCounts.h"
 #include "ddraw/Surface.h"
+#include "device/Backends.h"
 #include "device/Device.h"
 
 namespace platform {

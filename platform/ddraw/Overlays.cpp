@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ddraw/Surface.h"
+#include "device/Backends.h"
 #include "winrect.h"
 
 namespace platform {

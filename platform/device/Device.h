@@ -27,7 +27,7 @@
 //
 // Close requests. When the window system asks to close the window (the window manager's close
 // button, the last window's close), the device traces it and does nothing else: the program
-// leaves only by its own ways (the held Enter key) and by the quit request below.
+// leaves only by its own ways (the held Enter key) and by the quit request (device/Quit.h).
 //
 // Full screen and the display's size. DeviceSettings::fullScreen asks for the whole display: the
 // device then takes the display's own size as the screen size (Width() x Height()) and puts it
@@ -241,61 +241,5 @@ class Device {
   WaitQueue m_wakeQueue;
   bool m_woken = false;
 };
-
-// The device the layer uses: made on first use from the backend table, or put in place by a
-// test. The table tries sdl, then headless; VANDREL_DEVICE names the one to try first, and an
-// input script (VANDREL_INPUT) chooses headless. The headless device opens only when chosen so
-// or for a script, and sdl only on a video driver that shows on a real screen (x11, wayland,
-// kmsdrm; SDL's offscreen and dummy drivers only when SDL_VIDEODRIVER names them), so that a
-// kiosk never runs invisibly: when no backend opens, GetDevice says why on standard error and
-// ends the process with exit code 1. A bad input script ends it with exit code 2, its line
-// named.
-Device& GetDevice();
-bool HasDevice();
-// Replaces the device; nullptr closes it, so that the next GetDevice opens one again. The
-// framework closes the device this way on the GUI thread when the message loop has ended, so
-// that the input script stops and the script's windows close before the last checks.
-void SetDevice(std::unique_ptr<Device> device);
-// For the GUI thread's message wait: the device in place when the calling thread is its window
-// thread, else null. Opens none. A device is replaced only on its window thread (or while it
-// waits for nothing), so the pointer holds while that thread waits in it.
-Device* DeviceOfThisWindowThread();
-// Wakes the window thread of the device in place (Device::Wake) unless that is the calling
-// thread, which looks at its messages before it sleeps anyway. Any thread, also while SetDevice
-// replaces the device.
-void WakeWindowThread();
-// ApplyFrame on the device in place, if any; opens none. Any thread.
-void ApplyFrameToDevice(const FrameRequest& request);
-// The headless device, whatever the table says; with settings.inputScript it plays the script
-// (see headless/ScriptPlayer.h) and ends the process with exit code 2 when the script is bad.
-std::unique_ptr<Device> CreateHeadlessDevice(const DeviceSettings& settings);
-// Writes what the screen shows as a PNG file; false, leaving no file at path, when it cannot.
-bool SaveScreenshot(const Device& device, const std::string& path);
-
-// The process-wide quit request: SIGTERM, SIGINT and SIGHUP raise it, and so does the end of an
-// input script on the virtual clock. It is handed to the quit handler on a thread of the layer's
-// own; the framework's handler posts WM_CLOSE to the main window, so that a quit runs the same
-// teardown as a close. Async-signal-safe.
-void RequestQuit();
-// RequestQuit for ordinary code: returns once the request has been handed to the handler and
-// the handler has returned (or kept, when no handler is set), so that a thread on the virtual
-// clock knows that what the handler posts is queued before time moves on.
-void RequestQuitAndWait();
-// Sets the handler (nullptr: none), once the handler before it has returned from a request it
-// was handed (unless called from that handler). The first handler set also takes over SIGTERM,
-// SIGINT and SIGHUP (unless the starter ignores SIGHUP, as nohup does) and unblocks them on the
-// calling thread, so that one the starter left blocked and pending is raised then; until that
-// they keep their default action and end the process at once. A request raised while no handler is set is kept for the next handler set.
-// Every request raised before a handler is set (a kept one, a pending signal) has been handed
-// to it, and it has returned, when SetQuitHandler returns.
-void SetQuitHandler(std::function<void()> handler);
-// True once a request has been handed to the handler set last: the program is quitting, and a
-// wait that a quit ends (a synchronous sound) neither goes on nor begins. False again when the
-// next handler is set.
-bool Quitting();
-// Adds, for the rest of the process, a wake-up that runs on the layer's thread after the
-// handler each time a request has been handed on, with no lock of the layer held: a wait that
-// a quit ends takes its own lock there and wakes its waiters, who then find Quitting().
-void AddQuitWaker(std::function<void()> wake);
 
 }  // namespace platform

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "device/Device.h"
+#include "device/Quit.h"
 
 namespace platform {
 namespace {

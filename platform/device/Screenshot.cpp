@@ -1,3 +1,5 @@
+#include "device/Screenshot.h"
+
 #include <cairo.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -5,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-
-#include "device/Device.h"
 
 namespace platform {
 namespace {

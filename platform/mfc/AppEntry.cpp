@@ -3,8 +3,9 @@
 
 #include "afxres.h"
 #include "afxwin.h"
+#include "device/Backends.h"
 #include "device/CountsSource.h"
-#include "device/Device.h"
+#include "device/Quit.h"
 #include "mfc/ExitReport.h"
 #include "mfc/LiveObjects.h"
 #include "mfc/MainWindow.h"

@@ -6,6 +6,7 @@
 
 #include "afxwin.h"
 #include "core/Modules.h"
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "user/Icons.h"
 

@@ -15,6 +15,7 @@
 
 #include "afxtrace.h"
 #include "core/Utf.h"
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "mfc/MainWindow.h"
 #include "winuser.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/Backends.h"
 #include "user/ForeignWindow.h"
 #include "user/RealWindow.h"
 #include "user/WindowManager.h"

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/LockRules.h"
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "user/MessageLoop.h"
 #include "user/WindowManager.h"

@@ -1,3 +1,4 @@
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "gdi/MemoryDC.h"
 #include "user/WindowManager.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/LockRules.h"
+#include "device/Backends.h"
 #include "device/Device.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "device/Backends.h"
 #include "user/RealWindow.h"
 #include "user/WindowManager.h"
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "ddraw/DirectDrawCounts.h"
-#include "device/Device.h"
+#include "device/Backends.h"
+#include "device/headless/HeadlessDevice.h"
 #include "support/SurfacePixels.h"
 
 namespace testing_support {

@@ -2,7 +2,8 @@
 // The headless screen that tests, benchmarks and fuzz targets draw on when only its size
 // matters.
 #include "core/DeviceSettings.h"
-#include "device/Device.h"
+#include "device/Backends.h"
+#include "device/headless/HeadlessDevice.h"
 
 namespace testing_support {
 

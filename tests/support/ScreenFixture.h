@@ -15,9 +15,11 @@
 
 #include "KwDirectDrawGraphics.h"
 #include "ddraw/DirectDrawCounts.h"
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "core/Utf.h"
 #include "device/HeadlessVoice.h"
+#include "device/headless/HeadlessDevice.h"
 #include "gdi/GdiAccounting.h"
 #include "imaging/ComObject.h"
 #include "support/GdiLeakCheck.h"

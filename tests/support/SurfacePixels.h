@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/Device.h"
+#include "device/Backends.h"
 
 namespace testing_support {
 

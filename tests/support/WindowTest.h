@@ -2,7 +2,8 @@
 // A test with windows: the virtual clock, a fresh headless device of 480 x 640 pixels and an
 // empty window manager. Tests that use it link vandrel_test_input.
 #include "core/DeviceSettings.h"
-#include "device/Device.h"
+#include "device/Backends.h"
+#include "device/headless/HeadlessDevice.h"
 #include "support/TestInput.h"
 #include "support/VirtualClock.h"
 

@@ -130,4 +130,12 @@ std::unique_ptr<Device> CreateHeadlessDevice(const DeviceSettings& settings) {
   return device;
 }
 
+std::unique_ptr<Device> OpenHeadlessDevice(const DeviceSettings& settings, std::string* whyNot) {
+  if (settings.backend != "headless" && settings.inputScript.empty()) {
+    *whyNot = "opens only when chosen (VANDREL_DEVICE=headless) or for an input script (VANDREL_INPUT)";
+    return nullptr;
+  }
+  return CreateHeadlessDevice(settings);
+}
+
 }  // namespace platform

@@ -13,6 +13,13 @@ namespace platform {
 
 class ScriptPlayer;
 
+// The headless device, whatever the table says; with settings.inputScript it plays the script
+// (see headless/ScriptPlayer.h) and ends the process with exit code 2 when the script is bad.
+std::unique_ptr<Device> CreateHeadlessDevice(const DeviceSettings& settings);
+// The backend table's entry: CreateHeadlessDevice when the settings choose headless or give an
+// input script, else null with the reason in whyNot, so that a kiosk never runs invisibly.
+std::unique_ptr<Device> OpenHeadlessDevice(const DeviceSettings& settings, std::string* whyNot);
+
 class HeadlessDevice : public BufferedDevice {
  public:
   // VANDREL_PRESENT_TIMES, when set, names the file that every present writes its time to

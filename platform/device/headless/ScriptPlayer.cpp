@@ -11,6 +11,8 @@
 
 #include "core/Utf.h"
 #include "device/CountsSource.h"
+#include "device/Quit.h"
+#include "device/Screenshot.h"
 #include "device/headless/HeadlessDevice.h"
 
 namespace platform {

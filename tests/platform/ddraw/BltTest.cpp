@@ -1,3 +1,5 @@
+#include "device/Backends.h"
+#include "device/headless/HeadlessDevice.h"
 #include "support/DirectDrawFixture.h"
 #include "support/VirtualClock.h"
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "device/Backends.h"
 #include "support/DirectDrawFixture.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "device/Backends.h"
+#include "device/Screenshot.h"
 #include "device/headless/HeadlessDevice.h"
 #include "support/DeviceTests.h"
 #include "support/TempFolder.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/Device.h"
+#include "device/Quit.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "device/Backends.h"
 #include "device/sdl/SdlDevice.h"
 #include "support/TestInput.h"
 #include "support/x11/XServer.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "device/Screenshot.h"
 #include "device/headless/HeadlessDevice.h"
 #include "support/DeviceTests.h"
 #include "support/TempFolder.h"

@@ -13,7 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "device/Backends.h"
 #include "device/CountsSource.h"
+#include "device/Quit.h"
 #include "device/headless/HeadlessDevice.h"
 #include "support/TempFolder.h"
 #include "support/WindowTest.h"

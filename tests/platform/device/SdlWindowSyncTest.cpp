@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "device/Backends.h"
 #include "device/sdl/SdlDevice.h"
 #include "support/TestInput.h"
 #include "support/x11/Desktop.h"

@@ -2,7 +2,8 @@
 
 #include <mutex>
 
-#include "device/Device.h"
+#include "device/Backends.h"
+#include "device/Quit.h"
 #include "device/headless/HeadlessDevice.h"
 #include "mfc/LiveThreads.h"
 #include "support/FrameworkFixture.h"

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "DeviceResolutionAware.h"
+#include "device/Backends.h"
 #include "mfc/MainWindow.h"
 #include "support/Canvas.h"
 #include "support/FrameworkFixture.h"

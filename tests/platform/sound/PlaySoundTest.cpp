@@ -8,8 +8,9 @@
 #include <mutex>
 #include <thread>
 
-#include "device/Device.h"
+#include "device/Backends.h"
 #include "device/HeadlessVoice.h"
+#include "device/headless/HeadlessDevice.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"

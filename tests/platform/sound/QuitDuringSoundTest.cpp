@@ -2,7 +2,9 @@
 #include <mmsystem.h>
 
 #include "core/RegisteredThread.h"
-#include "device/Device.h"
+#include "device/Backends.h"
+#include "device/Quit.h"
+#include "device/headless/HeadlessDevice.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
 #include "support/WavWriter.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/RegisteredThread.h"
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "support/Recorder.h"
 #include "support/WindowTest.h"

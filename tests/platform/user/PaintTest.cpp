@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "device/Backends.h"
 #include "device/Device.h"
 #include "support/Recorder.h"
 #include "support/WindowTest.h"

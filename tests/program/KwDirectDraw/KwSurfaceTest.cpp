@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "device/Backends.h"
 #include "support/ScreenFixture.h"
 #include "support/TempFolder.h"
 #include "support/jpeg/JpegWriter.h"

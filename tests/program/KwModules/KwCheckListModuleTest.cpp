@@ -13,6 +13,7 @@
 #include "KwMessages.h"
 #include "WM_KwRandomGenerators.h"
 #include "core/Utf.h"
+#include "device/Backends.h"
 #include "imaging/PictureMemory.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"

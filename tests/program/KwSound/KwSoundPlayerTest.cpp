@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "KwSoundPlayer.h"
+#include "device/Backends.h"
 #include "device/HeadlessVoice.h"
+#include "device/headless/HeadlessDevice.h"
 #include "support/TempFolder.h"
 #include "support/VirtualClock.h"
 #include "support/WavWriter.h"

@@ -7,6 +7,7 @@
 
 #include "KwCheckListModule.h"
 #include "core/Utf.h"
+#include "device/Backends.h"
 #include "support/Activity.h"
 #include "support/PictureFixture.h"
 

@@ -7,6 +7,7 @@
 #include "KwMessages.h"
 #include "MainFrm.h"
 #include "VandrelDoc.h"
+#include "device/Backends.h"
 #include "resource.h"
 #include "support/Activity.h"
 #include "support/ShellFixture.h"
