@@ -18,6 +18,8 @@ namespace {
 
 // Only a broken server or window manager takes this long.
 constexpr auto kPatience = std::chrono::seconds(60);
+// How long a probe window waits to be shown before it is made again.
+constexpr auto kProbePatience = std::chrono::seconds(2);
 
 bool ManagesTheScreen(Display* display) {
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
@@ -31,6 +33,23 @@ bool ManagesTheScreen(Display* display) {
                      count == 1;
   if (data) XFree(data);
   return found;
+}
+
+// Whether the window manager shows a new window that asks to be mapped. One that has just
+// claimed the screen may still be starting, and a request it gets meanwhile can be lost: so a
+// probe that does not show within a while is made again.
+bool MapsAWindow(Display* display) {
+  const ::Window probe =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XMapWindow(display, probe);
+  XSync(display, False);
+  const auto limit = std::chrono::steady_clock::now() + kProbePatience;
+  bool shown = false;
+  while (!(shown = Viewable(display, probe)) && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return shown;
 }
 
 }  // namespace
@@ -68,9 +87,13 @@ Openbox::Openbox(const XServer& server) {
     return;
   }
   const auto limit = std::chrono::steady_clock::now() + kPatience;
-  while (!(m_running = ManagesTheScreen(server.Connection())) &&
-         std::chrono::steady_clock::now() < limit)
+  Display* display = server.Connection();
+  while (!ManagesTheScreen(display) && std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Managing the screen is claimed early in its start: it is ready once it shows a window.
+  while (!(m_running = ManagesTheScreen(display) && MapsAWindow(display)) &&
+         std::chrono::steady_clock::now() < limit) {
+  }
 }
 
 Openbox::~Openbox() {

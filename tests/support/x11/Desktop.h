@@ -20,8 +20,8 @@ int RunTool(const std::string& commandLine);
 // The same, with its standard output.
 std::string ToolOutput(const std::string& commandLine);
 
-// openbox on the server, from the constructor (which waits until it manages the screen) to
-// the destructor.
+// openbox on the server, from the constructor (which waits until it manages the screen and
+// shows the windows that ask to be shown) to the destructor.
 class Openbox {
  public:
   explicit Openbox(const XServer& server);
