@@ -31,13 +31,3 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
   manager->classes[key] = registered;
   return registered->atom;
 }
-
-// Windows keep the class they were made with.
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-  platform::LockedManager manager = platform::Manager().Lock();
-  if (!manager->classes.erase(platform::FoldedName(className))) {
-    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-    return FALSE;
-  }
-  return TRUE;
-}

@@ -49,6 +49,4 @@ ForeignWindow::~ForeignWindow() {
   m_thread->Join();
 }
 
-void ForeignWindow::BringToFront() const { SetForegroundWindow(m_window); }
-
 }  // namespace platform

@@ -23,7 +23,6 @@ class ForeignWindow {
   ForeignWindow& operator=(const ForeignWindow&) = delete;
 
   HWND Handle() const { return m_window; }
-  void BringToFront() const;
 
  private:
   std::mutex m_mutex;

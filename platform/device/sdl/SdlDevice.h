@@ -48,7 +48,6 @@ class SdlDevice : public BufferedDevice {
   void SetWindowSink(WindowSink* sink) override;
   void ApplyFrame(const FrameRequest& request) override;
 
-  SdlVoice& SoundVoice() { return *m_voice; }
   SDL_Window* Window() const { return m_window; }
 
  private:

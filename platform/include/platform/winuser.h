@@ -254,7 +254,6 @@ typedef struct tagKBDLLHOOKSTRUCT {
 // child windows in their parent's; a window has no non-client area, so its client area is
 // its window rectangle.
 ATOM RegisterClassW(const WNDCLASSW* windowClass);
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                      LPVOID param);
