@@ -13,15 +13,16 @@ void EnterNoWaitLock() { ++t_noWaitLocks; }
 void LeaveNoWaitLock() { --t_noWaitLocks; }
 bool HoldsNoWaitLock() { return t_noWaitLocks > 0; }
 
-bool MayWaitOrCallOut(const char* what, std::source_location where) {
+bool MayWaitOrCallOut(const char* what, const char* file, int line) {
 #ifdef _DEBUG
   if (t_noWaitLocks > 0) {
-    ReportAssertion(where.file_name(), static_cast<int>(where.line()), what);
+    ReportAssertion(file, line, what);
     return false;
   }
 #else
   static_cast<void>(what);
-  static_cast<void>(where);
+  static_cast<void>(file);
+  static_cast<void>(line);
 #endif
   return true;
 }
