@@ -8,11 +8,10 @@
 // The program runs on the real clock: a test waits for what it looks for, up to a limit that
 // only a broken program reaches, and prints how long the program took to put things right.
 #include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 
 #include "support/E2eChecks.h"
+#include "support/Eventually.h"
 #include "support/x11/Desktop.h"
 #include "support/x11/XServer.h"
 
@@ -25,16 +24,6 @@ using namespace testing_support;
 constexpr uint32_t kMenuBackground = 0x9696FF;
 // The probe: the other window takes the focus, and four keys go at once, 20 times.
 constexpr int kFocusSteals = 20;
-
-// Looks at done() every few milliseconds until it holds (true), or for 60 seconds (false).
-bool Eventually(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 enum class Desk { Bare, WithOpenbox };
 

@@ -8,14 +8,13 @@
 // program reaches.
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <thread>
 
 #include "support/E2eChecks.h"
+#include "support/Eventually.h"
 #include "support/ReferencePicture.h"
 #include "support/WavWriter.h"
 #include "support/x11/XServer.h"
@@ -34,16 +33,6 @@ constexpr uint32_t kDone = 0xFFFFFF;
 constexpr int kJpegTolerance = 8;
 // The fixture's step sounds are tones of amplitude 8000.
 constexpr int kToneAmplitude = 8000;
-
-// Looks at done() every few milliseconds until it holds (true), or for 60 seconds (false).
-bool Eventually(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 bool Near(uint32_t actual, uint32_t expected) {
   for (int shift : {0, 8, 16}) {
