@@ -69,6 +69,7 @@ struct Kept {
   std::vector<Block> blocks;
   size_t bytes = 0;
   int freesInARow = 0;  // large blocks freed since one was last asked for
+  bool keeping = true;  // see KeepFreedMemory
 };
 
 Kept& FreedBlocks() {
@@ -135,29 +136,29 @@ void FreeLargeBlock(uint8_t* memory, size_t size) {
   }
   const size_t mapped = Mapped(size);
   // The blocks freed longest ago make room: the recent ones are what the next pictures ask
-  // for. A list going keeps nothing.
+  // for. A list going, or keeping turned off, keeps nothing.
   std::vector<Block> given;
-  bool listGoing = false;
+  bool keepNone = false;
   bool trimHeap = false;
   Kept& kept = FreedBlocks();
   {
     std::lock_guard<std::mutex> lock(kept.mutex);
-    listGoing = ++kept.freesInARow >= kFreesOfAList;
+    const bool listGoing = ++kept.freesInARow >= kFreesOfAList;
     trimHeap = kept.freesInARow == kFreesOfAList;
-    listGoing = listGoing || mapped > kKeptLargeBlockBytes;
+    keepNone = listGoing || mapped > kKeptLargeBlockBytes || !kept.keeping;
     while (!kept.blocks.empty() &&
-           (listGoing || kept.blocks.size() >= kKeptLargeBlocks ||
+           (keepNone || kept.blocks.size() >= kKeptLargeBlocks ||
             kept.bytes + mapped > kKeptLargeBlockBytes)) {
       given.push_back(kept.blocks.front());
       kept.bytes -= kept.blocks.front().mapped;
       kept.blocks.erase(kept.blocks.begin());
     }
-    if (!listGoing) {
+    if (!keepNone) {
       kept.blocks.push_back(Block{memory, mapped});
       kept.bytes += mapped;
     }
   }
-  if (listGoing) given.push_back(Block{memory, mapped});
+  if (keepNone) given.push_back(Block{memory, mapped});
   for (const Block& block : given) munmap(block.memory, block.mapped);
   // Once a run, the heap's free memory (the buffers that loading pictures used) goes too.
   if (trimHeap && kHeapIsTheRuntimes) malloc_trim(0);
@@ -173,6 +174,26 @@ void GiveBackKeptMemory() {
   }
   for (const Block& block : given) munmap(block.memory, block.mapped);
   if (kHeapIsTheRuntimes) malloc_trim(0);
+}
+
+void KeepFreedMemory(bool keep) {
+  std::vector<Block> given;
+  Kept& kept = FreedBlocks();
+  {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.keeping == keep) return;
+    kept.keeping = keep;
+    if (!keep) {
+      given.swap(kept.blocks);
+      kept.bytes = 0;
+    }
+    // Under the lock, so that the heap's setting is always the last call's.
+    if (kHeapIsTheRuntimes) {
+      mallopt(M_TRIM_THRESHOLD, static_cast<int>(keep ? kKeptHeapBytes : kUnkeptHeapBytes));
+    }
+  }
+  for (const Block& block : given) munmap(block.memory, block.mapped);
+  if (!keep && kHeapIsTheRuntimes) malloc_trim(0);
 }
 
 size_t KeptLargeBlockBytes() {

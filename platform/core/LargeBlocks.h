@@ -8,7 +8,9 @@
 // come from the heap. Loading frees a block or two between the blocks it asks for; when
 // kFreesOfAList blocks are freed in a row with none asked for, a list of pictures is going
 // (a check list closes), and what is kept for speed goes back to the system: the kept blocks,
-// every further block of the run as it is freed, and the heap's free memory.
+// every further block of the run as it is freed, and the heap's free memory. Keeping can be
+// turned off as well (KeepFreedMemory): once a series of pictures has ended, nothing is kept
+// for a next picture that may never come.
 //
 // The layer also sets how the C runtime's heap treats large blocks, once, when the process
 // starts (every program that links this file): glibc would map each block over 32 MiB afresh
@@ -44,6 +46,10 @@ struct LargeBlock {
   bool zeroed = false;        // whether every byte is known to be 0 (a fresh mapping)
 };
 
+// Freed memory that the heap keeps at its top while nothing is kept for speed: the C
+// runtime's own default.
+constexpr size_t kUnkeptHeapBytes = 128u * 1024;
+
 // A block of size bytes (size > 0), not initialised unless zeroed says so.
 LargeBlock AllocateLargeBlock(size_t size);
 // Gives back a block that AllocateLargeBlock(size) gave; nullptr is ignored.
@@ -51,6 +57,12 @@ void FreeLargeBlock(uint8_t* memory, size_t size);
 // Gives back to the system what is kept for speed: the kept blocks and the heap's free
 // memory. For the end of a run of loads (a series of pictures ends).
 void GiveBackKeptMemory();
+// Whether freed memory is kept for the next picture (true, the default, while pictures of a
+// series load) or given back as it is freed, large blocks at once and the heap's free top
+// beyond kUnkeptHeapBytes (false, once a series has ended: what the last pictures of a list
+// free would otherwise stay resident for as long as the list is open). Turning it off gives
+// back what is kept.
+void KeepFreedMemory(bool keep);
 // The bytes of freed large blocks kept now.
 size_t KeptLargeBlockBytes();
 

@@ -106,7 +106,10 @@ class Ahead {
         seriesEnded = m_inSeries;
         m_inSeries = numbered;
         m_series = asked;
+        m_missingFrom = 0;
       }
+      // The program asks for a number found missing: it may be there now.
+      if (numbered && m_missingFrom != 0 && asked.number >= m_missingFrom) m_missingFrom = 0;
       // A decode of this very picture that runs is waited for: it is done sooner than a new
       // one.
       m_changed.wait(lock, [&] {
@@ -132,9 +135,11 @@ class Ahead {
     }
     for (DecodedAhead& gone : dropped) Release(&gone);
     // A series followed by a picture of none (a list's done picture): the decoders have
-    // nothing more to do, and the blocks kept for the series' next picture are of no use.
+    // nothing more to do, and the memory kept for the series' next picture is of no use, nor
+    // what this picture frees. A series after another: the blocks of the last one's size go.
     if (seriesEnded && !numbered) Stop();
-    if (seriesEnded) GiveBackKeptMemory();
+    KeepFreedMemory(numbered);
+    if (seriesEnded && numbered) GiveBackKeptMemory();
     if (!found) return false;
     // The file as it is now: a picture decoded from what it was before is of no use.
     FileStamp now;
@@ -220,15 +225,17 @@ class Ahead {
     const int ahead = std::min(decoders, kMaxDecodeAhead);
     for (int i = 1; i <= ahead; ++i) {
       const std::u16string next = asked.Path(asked.number + i);
-      if (next.empty()) break;
+      if (next.empty() || (m_missingFrom != 0 && asked.number + i >= m_missingFrom)) break;
       if (Find(next) != m_entries.end()) continue;
       Entry entry;
       entry.path = next;
       entry.number = asked.number + i;
       entry.deadline = now + kUnaskedMs;
       m_entries.push_back(std::move(entry));
+      // One decoder for each new picture: waking them all for nothing would cost an ask of a
+      // small picture a good part of its decode.
+      m_work.notify_one();
     }
-    m_work.notify_all();
   }
 
   void Work() {
@@ -246,9 +253,13 @@ class Ahead {
       const std::u16string path = waiting->path;
       lock.unlock();
       Entry made;
-      const bool ok = Decode(path, &made);
+      bool missing = false;
+      const bool ok = Decode(path, &made, &missing);
       lock.lock();
       waiting->state = Entry::State::kDone;
+      if (missing && !waiting->dropped && (m_missingFrom == 0 || waiting->number < m_missingFrom)) {
+        m_missingFrom = waiting->number;
+      }
       if (!ok || waiting->dropped || m_stopping) {
         m_heldBytes -= made.bytes;
         DecodedAhead gone = std::move(made.decoded);
@@ -266,12 +277,13 @@ class Ahead {
     }
   }
 
-  // Decodes the picture at path into made, within the bounds; false when it is not there, is
-  // no picture, does not fit, or changed while it was read.
-  bool Decode(const std::u16string& path, Entry* made) {
+  // Decodes the picture at path into made, within the bounds; false when it is not there
+  // (missing says so), is no picture, does not fit, or changed while it was read.
+  bool Decode(const std::u16string& path, Entry* made, bool* missing) {
     const std::string hostPath = MapPath(path);
     DecodedAhead& decoded = made->decoded;
-    if (!StampRegularFile(hostPath, &made->stamp) || !ReadPictureFile(path, &decoded.bytes) ||
+    *missing = !StampRegularFile(hostPath, &made->stamp);
+    if (*missing || !ReadPictureFile(path, &decoded.bytes) ||
         !ReadJpegHeader(decoded.bytes.data.get(), decoded.bytes.size, &decoded.header)) {
       return false;
     }
@@ -306,6 +318,9 @@ class Ahead {
   bool m_stopping = false;
   bool m_inSeries = false;
   Numbered m_series;  // of the last picture asked for
+  // The lowest number of the series whose file a decode ahead found missing, 0 when none: no
+  // decode ahead goes there or past it again until the program asks for it.
+  uint64_t m_missingFrom = 0;
   uint64_t m_heldBytes = 0;  // of the decodes ahead, done or running: their bound
   // Of the decodes ahead that are done, whose bitmaps hold their pixels from the account; a
   // running one may not hold them yet, so it is never counted as given back.

@@ -1,8 +1,10 @@
 #include "core/LargeBlocks.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -106,6 +108,32 @@ TEST(LargeBlocksTest, WhatIsKeptCanBeGivenBack) {
   const LargeBlock fresh = AllocateLargeBlock(size);
   EXPECT_TRUE(fresh.zeroed);
   FreeLargeBlock(fresh.memory, size);
+}
+
+TEST(LargeBlocksTest, WithKeepingOffWhatIsFreedGoesBackAtOnce) {
+  // Whatever happens here, the cases after this one find keeping on.
+  struct KeepingOnAfter {
+    ~KeepingOnAfter() { platform::KeepFreedMemory(true); }
+  } keepingOnAfter;
+  const size_t size = LargeSize(8);
+  FreeLargeBlock(AllocateLargeBlock(size).memory, size);
+  ASSERT_GT(platform::KeptLargeBlockBytes(), 0u);
+  platform::KeepFreedMemory(false);
+  EXPECT_EQ(0u, platform::KeptLargeBlockBytes()) << "what was kept before";
+  FreeLargeBlock(AllocateLargeBlock(size).memory, size);
+  EXPECT_EQ(0u, platform::KeptLargeBlockBytes());
+  // A picture-sized buffer of the heap: its memory does not stay at the heap's top. (The
+  // sanitizers' heaps report no top: the check holds there without saying anything.)
+  constexpr size_t kBuffer = 16u * 1024 * 1024;
+  void* buffer = std::malloc(kBuffer);
+  ASSERT_NE(nullptr, buffer);
+  std::memset(buffer, 1, kBuffer);
+  std::free(buffer);
+  EXPECT_LT(mallinfo2().keepcost, kBuffer / 4);
+
+  platform::KeepFreedMemory(true);
+  FreeLargeBlock(AllocateLargeBlock(size).memory, size);
+  EXPECT_GT(platform::KeptLargeBlockBytes(), 0u) << "kept again";
 }
 
 }  // namespace

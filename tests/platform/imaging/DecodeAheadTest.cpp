@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/LargeBlocks.h"
 #include "imaging/ComObject.h"
 #include "imaging/DecodeAhead.h"
 #include "imaging/PictureMemory.h"
@@ -41,6 +42,7 @@ class DecodeAheadTest : public ::testing::Test {
     EXPECT_EQ(0, platform::PicturesDecodedAhead());
     EXPECT_EQ(0u, platform::PictureMemoryHeld());
     EXPECT_EQ(0, platform::LiveComObjectCount());
+    platform::KeepFreedMemory(true);
   }
 
   static std::string Name(int number) {
@@ -140,6 +142,36 @@ TEST_F(DecodeAheadTest, AWrongGuessIsLetGoAndTheAskedPictureComesOutRight) {
   ExpectPicture("Klart.jpg", 0xFFFFFF);
   EXPECT_EQ(0, platform::PicturesDecodedAhead());
   EXPECT_EQ(0u, platform::PictureMemoryHeld());
+}
+
+TEST_F(DecodeAheadTest, ANumberFoundMissingIsNotTriedAgainUntilItIsAskedFor) {
+  if (platform::DecodersAhead() < 2) GTEST_SKIP() << "one decoder: only the next is tried";
+  WriteSeries(2);
+  ExpectPicture(Name(1), ColourOf(1));
+  platform::WaitForDecodesAhead();
+  ASSERT_EQ(1, platform::PicturesDecodedAhead());
+  // Number 3 comes after the decodes ahead found it missing.
+  m_folder.Write(Name(3), FlatJpeg(kSide, kSide, ColourOf(3)));
+  ExpectPicture(Name(1), ColourOf(1));
+  platform::WaitForDecodesAhead();
+  EXPECT_EQ(1, platform::PicturesDecodedAhead()) << "only number 2";
+  ExpectPicture(Name(2), ColourOf(2));
+  ExpectPicture(Name(3), ColourOf(3));
+}
+
+TEST_F(DecodeAheadTest, WhatPicturesOfNoSeriesFreeAfterASeriesIsNotKept) {
+  // Pictures whose pixels are large blocks (LargeBlocks.h).
+  constexpr int kLarge = 1024;
+  WriteSeries(2, kLarge);
+  m_folder.Write("Klart.jpg", FlatJpeg(kLarge, kLarge, 0xFFFFFF));
+  ExpectPicture(Name(1), ColourOf(1), kLarge);
+  platform::WaitForDecodesAhead();
+  ExpectPicture(Name(2), ColourOf(2), kLarge);
+  EXPECT_GT(platform::KeptLargeBlockBytes(), 0u) << "a series loads: kept for its next";
+  ExpectPicture("Klart.jpg", 0xFFFFFF, kLarge);
+  EXPECT_EQ(0u, platform::KeptLargeBlockBytes());
+  ExpectPicture(Name(1), ColourOf(1), kLarge);
+  EXPECT_GT(platform::KeptLargeBlockBytes(), 0u) << "a series again";
 }
 
 TEST_F(DecodeAheadTest, AFileChangedAfterItsDecodeAheadIsDecodedAgain) {
