@@ -219,14 +219,25 @@ class Ahead {
   void Schedule(const Numbered& asked, Millis now) {
     const int decoders = Decoders();
     if (decoders == 0) return;
-    while (static_cast<int>(m_workers.size()) < decoders) {
-      m_workers.emplace_back([this] { Work(); });
-    }
     const int ahead = std::min(decoders, kMaxDecodeAhead);
     for (int i = 1; i <= ahead; ++i) {
       const std::u16string next = asked.Path(asked.number + i);
       if (next.empty() || (m_missingFrom != 0 && asked.number + i >= m_missingFrom)) break;
       if (Find(next) != m_entries.end()) continue;
+      // A file that is not there ends the series here, before a decoder starts for it: a
+      // picture alone of its series starts none.
+      FileStamp there;
+      if (!StampRegularFile(MapPath(next), &there)) {
+        m_missingFrom = asked.number + i;
+        break;
+      }
+      // Decoders start as there are pictures for them, up to their bound.
+      const auto unfinished =
+          std::count_if(m_entries.begin(), m_entries.end(),
+                        [](const Entry& entry) { return entry.state != Entry::State::kDone; });
+      if (static_cast<int>(m_workers.size()) < std::min<int>(decoders, unfinished + 1)) {
+        m_workers.emplace_back([this] { Work(); });
+      }
       Entry entry;
       entry.path = next;
       entry.number = asked.number + i;
