@@ -1,7 +1,12 @@
 #include "ddraw/AreaAverage.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -10,6 +15,13 @@ constexpr int kChannels = 4;
 // The sums of a column over the rows of one result pixel stay in 32 bits up to this height
 // of source (255 x 2^24 < 2^32); surfaces are far lower.
 constexpr int64_t kMaxAveragedHeight = int64_t{1} << 24;
+// A shrink of this many source pixels or more shares its result rows out among the cores: a
+// photo's first shrink is on the way of a list that opens, and a band per core takes a
+// fraction of its time once starting a thread costs far less than a band.
+constexpr int64_t kPixelsForBands = int64_t{1} << 20;
+// At most this many bands, and none of fewer result rows than kRowsOfABand.
+constexpr int kMaxBands = 8;
+constexpr int kRowsOfABand = 16;
 
 // The rows of the rectangle, 32 bits a pixel: the source's own memory when it has that
 // format, otherwise a copy of one row at a time in a 32-bit format.
@@ -36,6 +48,8 @@ class SourceRows {
   SourceRows& operator=(const SourceRows&) = delete;
 
   bool Ready() const { return m_direct || m_copyImage != nullptr; }
+  // Whether rows are read in place, so that several threads may read them at once.
+  bool Direct() const { return m_direct; }
   pixman_format_code_t Format() const { return m_format; }
   // Row y of the rectangle: valid until the next call.
   const uint8_t* Row(int y) {
@@ -105,38 +119,21 @@ void AddWeighted(const uint8_t* row, uint32_t weight, int count, uint32_t* sums)
   for (int i = 0; i < count; ++i) sums[i] += weight * row[i];
 }
 
-}  // namespace
-
-AveragedPixels AverageAreas(pixman_image_t* source, const RECT& srcRect, int width, int height) {
-  AveragedPixels averaged;
-  const int sourceWidth = srcRect.right - srcRect.left;
-  const int sourceHeight = srcRect.bottom - srcRect.top;
-  if (sourceHeight > kMaxAveragedHeight) return averaged;
-  averaged.width = width;
-  averaged.height = height;
-  SourceRows rows(source, srcRect);
-  const Shares across(sourceWidth, width);
-  const Shares down(sourceHeight, height);
-  averaged.pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]);
-  // Each channel of a column, summed over one result row's source rows with their shares.
-  std::unique_ptr<uint32_t[]> columns(
-      new (std::nothrow) uint32_t[static_cast<size_t>(sourceWidth) * kChannels]);
-  if (!rows.Ready() || !across.Ready() || !down.Ready() || averaged.pixels == nullptr ||
-      columns == nullptr) {
-    return averaged;
-  }
+// Result rows [first, last) of an average: each row sums its source rows' columns with their
+// shares into a buffer of its own, then averages its pixels across.
+void AverageRows(SourceRows& rows, const Shares& across, const Shares& down, int sourceWidth,
+                 int sourceHeight, int width, int first, int last, uint32_t* columnSums,
+                 uint32_t* pixels) {
   const int rowValues = sourceWidth * kChannels;
   // Every result pixel's shares add up to the source area it covers, in 1/(width x height)
   // of a source pixel.
   const double perArea = 1.0 / (static_cast<double>(sourceWidth) * sourceHeight);
-  uint32_t* const columnSums = columns.get();
-  for (int r = 0; r < height; ++r) {
+  for (int r = first; r < last; ++r) {
     std::fill(columnSums, columnSums + rowValues, 0u);
     for (int k = down.First(r); k < down.First(r + 1); ++k) {
       AddWeighted(rows.Row(down.Source(k)), down.Weight(k), rowValues, columnSums);
     }
-    uint8_t* const out =
-        reinterpret_cast<uint8_t*>(averaged.pixels.get() + static_cast<size_t>(r) * width);
+    uint8_t* const out = reinterpret_cast<uint8_t*>(pixels + static_cast<size_t>(r) * width);
     for (int c = 0; c < width; ++c) {
       uint64_t sums[kChannels] = {0, 0, 0, 0};
       for (int k = across.First(c); k < across.First(c + 1); ++k) {
@@ -152,6 +149,56 @@ AveragedPixels AverageAreas(pixman_image_t* source, const RECT& srcRect, int wid
       }
     }
   }
+}
+
+// How many bands a shrink of a direct source shares its rows among: one for small shrinks,
+// otherwise one for each core this process may use, within the bounds.
+int Bands(bool direct, int sourceWidth, int sourceHeight, int height) {
+  if (!direct || static_cast<int64_t>(sourceWidth) * sourceHeight < kPixelsForBands) return 1;
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int cores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+  return std::clamp(std::min(cores, height / kRowsOfABand), 1, kMaxBands);
+}
+
+}  // namespace
+
+AveragedPixels AverageAreas(pixman_image_t* source, const RECT& srcRect, int width, int height) {
+  AveragedPixels averaged;
+  const int sourceWidth = srcRect.right - srcRect.left;
+  const int sourceHeight = srcRect.bottom - srcRect.top;
+  if (sourceHeight > kMaxAveragedHeight) return averaged;
+  averaged.width = width;
+  averaged.height = height;
+  SourceRows rows(source, srcRect);
+  const Shares across(sourceWidth, width);
+  const Shares down(sourceHeight, height);
+  averaged.pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]);
+  const int bands = Bands(rows.Direct(), sourceWidth, sourceHeight, height);
+  // Each band's sums of a column's channels over one result row's source rows.
+  const size_t rowValues = static_cast<size_t>(sourceWidth) * kChannels;
+  std::unique_ptr<uint32_t[]> columns(new (std::nothrow) uint32_t[rowValues * bands]);
+  if (!rows.Ready() || !across.Ready() || !down.Ready() || averaged.pixels == nullptr ||
+      columns == nullptr) {
+    return averaged;
+  }
+  // Band b is rows [b x height / bands, (b + 1) x height / bands): the first is this
+  // thread's, the others their own threads' (a band whose thread cannot start is this
+  // thread's too). A direct source is only read, so the bands share it.
+  const auto band = [&](int b) {
+    AverageRows(rows, across, down, sourceWidth, sourceHeight, width, b * height / bands,
+                (b + 1) * height / bands, columns.get() + rowValues * b, averaged.pixels.get());
+  };
+  std::vector<std::thread> helpers;
+  for (int b = 1; b < bands; ++b) {
+    try {
+      helpers.emplace_back(band, b);
+    } catch (const std::system_error&) {
+      band(b);
+    }
+  }
+  band(0);
+  for (std::thread& helper : helpers) helper.join();
   averaged.image = pixman_image_create_bits(rows.Format(), width, height, averaged.pixels.get(),
                                             width * kChannels);
   return averaged;

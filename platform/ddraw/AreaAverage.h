@@ -25,8 +25,9 @@ struct AveragedPixels {
 // from srcRect.left + c x w to srcRect.left + (c + 1) x w across, w = the rectangle's width
 // / width, and likewise down, each channel on its own and rounded to the nearest. A width
 // (or height) equal to the rectangle's leaves that direction as it is. A source of 32 bits a
-// pixel is read in place, any other format through a 32-bit copy of one row at a time. The
-// image is nullptr when the memory cannot be had.
+// pixel is read in place, any other format through a 32-bit copy of one row at a time; a
+// large shrink of a source read in place shares its rows out among threads of its own, one a
+// core, and returns once they are done. The image is nullptr when the memory cannot be had.
 AveragedPixels AverageAreas(pixman_image_t* source, const RECT& srcRect, int width, int height);
 
 }  // namespace platform
