@@ -4,7 +4,8 @@
 // into a heap buffer and from there row by row into a block of the kind a surface holds, in
 // the constructor's order, with the same allocators. The ratio to the bare decode alone (file
 // read and decode) is shown beside it. Each side in turn in one process; and the first load
-// in a fresh process against the anchor's, each side a fresh process.
+// in a fresh process against the anchor's, each side a fresh process. The file is of no
+// numbered series, so nothing is decoded ahead beside the load.
 #include <cstdlib>
 #include <cstring>
 
@@ -27,7 +28,16 @@ std::string Name(const Size& size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-std::filesystem::path File(const Size& size) { return bench::Photo(size.width, size.height, 1); }
+// The photograph under a name of no numbered series: a picture of a series starts decoding
+// the next ones of it ahead on the other cores, which the check-list open measures; here the
+// load is measured alone.
+std::filesystem::path File(const Size& size) {
+  const std::filesystem::path photo = bench::Photo(size.width, size.height, 1);
+  std::filesystem::path alone = photo;
+  alone.replace_filename(photo.stem().string() + "-alone.jpg");
+  if (!std::filesystem::exists(alone)) std::filesystem::copy_file(photo, alone);
+  return alone;
+}
 
 void Load(const CString& path) {
   bool ok = false;

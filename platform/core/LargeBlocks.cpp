@@ -70,7 +70,15 @@ struct Kept {
   size_t bytes = 0;
   int freesInARow = 0;  // large blocks freed since one was last asked for
   bool keeping = true;  // see KeepFreedMemory
+  bool heapKeeps = true;  // the heap's trim threshold is kKeptHeapBytes
 };
+
+// Sets the heap's trim threshold, under the kept blocks' lock.
+void SetHeapKeeps(Kept& kept, bool keeps) {
+  if (kept.heapKeeps == keeps || !kHeapIsTheRuntimes) return;
+  kept.heapKeeps = keeps;
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(keeps ? kKeptHeapBytes : kUnkeptHeapBytes));
+}
 
 Kept& FreedBlocks() {
   static Kept kept;
@@ -146,6 +154,10 @@ void FreeLargeBlock(uint8_t* memory, size_t size) {
     const bool listGoing = ++kept.freesInARow >= kFreesOfAList;
     trimHeap = kept.freesInARow == kFreesOfAList;
     keepNone = listGoing || mapped > kKeptLargeBlockBytes || !kept.keeping;
+    // The heap's top goes from here on, not from when keeping went off: a picture being loaded
+    // frees small blocks before it takes its heap buffer from that top, and frees that buffer
+    // after its decoded block.
+    if (!kept.keeping) SetHeapKeeps(kept, false);
     while (!kept.blocks.empty() &&
            (keepNone || kept.blocks.size() >= kKeptLargeBlocks ||
             kept.bytes + mapped > kKeptLargeBlockBytes)) {
@@ -177,23 +189,12 @@ void GiveBackKeptMemory() {
 }
 
 void KeepFreedMemory(bool keep) {
-  std::vector<Block> given;
   Kept& kept = FreedBlocks();
-  {
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (kept.keeping == keep) return;
-    kept.keeping = keep;
-    if (!keep) {
-      given.swap(kept.blocks);
-      kept.bytes = 0;
-    }
-    // Under the lock, so that the heap's setting is always the last call's.
-    if (kHeapIsTheRuntimes) {
-      mallopt(M_TRIM_THRESHOLD, static_cast<int>(keep ? kKeptHeapBytes : kUnkeptHeapBytes));
-    }
-  }
-  for (const Block& block : given) munmap(block.memory, block.mapped);
-  if (!keep && kHeapIsTheRuntimes) malloc_trim(0);
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  // What is kept stays for the moment: the picture being loaded may take it, and the next
+  // free gives it back.
+  kept.keeping = keep;
+  if (keep) SetHeapKeeps(kept, true);
 }
 
 size_t KeptLargeBlockBytes() {

@@ -60,8 +60,10 @@ void GiveBackKeptMemory();
 // Whether freed memory is kept for the next picture (true, the default, while pictures of a
 // series load) or given back as it is freed, large blocks at once and the heap's free top
 // beyond kUnkeptHeapBytes (false, once a series has ended: what the last pictures of a list
-// free would otherwise stay resident for as long as the list is open). Turning it off gives
-// back what is kept.
+// free would otherwise stay resident for as long as the list is open). Once it is off, what
+// is kept still serves the blocks asked for, and goes back with the next large block freed,
+// from which on the heap gives back its top too, so that the picture being loaded when a
+// series ends touches no fresh memory.
 void KeepFreedMemory(bool keep);
 // The bytes of freed large blocks kept now.
 size_t KeptLargeBlockBytes();

@@ -1,12 +1,12 @@
 #include "ddraw/AreaAverage.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "core/Cores.h"
 
 namespace platform {
 namespace {
@@ -155,10 +155,7 @@ void AverageRows(SourceRows& rows, const Shares& across, const Shares& down, int
 // otherwise one for each core this process may use, within the bounds.
 int Bands(bool direct, int sourceWidth, int sourceHeight, int height) {
   if (!direct || static_cast<int64_t>(sourceWidth) * sourceHeight < kPixelsForBands) return 1;
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  const int cores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-  return std::clamp(std::min(cores, height / kRowsOfABand), 1, kMaxBands);
+  return std::clamp(std::min(UsableCores(), height / kRowsOfABand), 1, kMaxBands);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "imaging/DecodeAhead.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Cores.h"
 #include "core/LargeBlocks.h"
 #include "core/Paths.h"
 #include "core/RegularFile.h"
@@ -66,10 +65,7 @@ bool ParseNumbered(const std::u16string& path, Numbered* numbered) {
 
 // Decoders that may run beside the GUI thread: the cores this process may use less one.
 int Decoders() {
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  const int cores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-  return std::clamp(cores - 1, 0, kMaxDecodeAhead);
+  return std::clamp(UsableCores() - 1, 0, kMaxDecodeAhead);
 }
 
 void Release(DecodedAhead* decoded) {

@@ -116,11 +116,22 @@ TEST(LargeBlocksTest, WithKeepingOffWhatIsFreedGoesBackAtOnce) {
     ~KeepingOnAfter() { platform::KeepFreedMemory(true); }
   } keepingOnAfter;
   const size_t size = LargeSize(8);
-  FreeLargeBlock(AllocateLargeBlock(size).memory, size);
+  const LargeBlock first = AllocateLargeBlock(size);
+  const LargeBlock second = AllocateLargeBlock(size);
+  FreeLargeBlock(first.memory, size);
+  FreeLargeBlock(second.memory, size);
   ASSERT_GT(platform::KeptLargeBlockBytes(), 0u);
   platform::KeepFreedMemory(false);
-  EXPECT_EQ(0u, platform::KeptLargeBlockBytes()) << "what was kept before";
-  FreeLargeBlock(AllocateLargeBlock(size).memory, size);
+  // The picture being loaded as keeping goes off takes what is kept...
+  const LargeBlock again = AllocateLargeBlock(size);
+  EXPECT_FALSE(again.zeroed) << "what was kept serves still";
+  EXPECT_GT(platform::KeptLargeBlockBytes(), 0u);
+  // ...and its free gives back the block and everything kept.
+  FreeLargeBlock(again.memory, size);
+  EXPECT_EQ(0u, platform::KeptLargeBlockBytes());
+  const LargeBlock fresh = AllocateLargeBlock(size);
+  EXPECT_TRUE(fresh.zeroed);
+  FreeLargeBlock(fresh.memory, size);
   EXPECT_EQ(0u, platform::KeptLargeBlockBytes());
   // A picture-sized buffer of the heap: its memory does not stay at the heap's top. (The
   // sanitizers' heaps report no top: the check holds there without saying anything.)
