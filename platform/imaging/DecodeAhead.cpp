@@ -215,8 +215,11 @@ class Ahead {
   void Schedule(const Numbered& asked, Millis now) {
     const int decoders = Decoders();
     if (decoders == 0) return;
-    const int ahead = std::min(decoders, kMaxDecodeAhead);
-    for (int i = 1; i <= ahead; ++i) {
+    // Decoders start as there are pictures for them, up to their bound.
+    int unfinished = static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [](const Entry& entry) { return entry.state != Entry::State::kDone; }));
+    for (int i = 1; i <= decoders; ++i) {
       const std::u16string next = asked.Path(asked.number + i);
       if (next.empty() || (m_missingFrom != 0 && asked.number + i >= m_missingFrom)) break;
       if (Find(next) != m_entries.end()) continue;
@@ -227,11 +230,8 @@ class Ahead {
         m_missingFrom = asked.number + i;
         break;
       }
-      // Decoders start as there are pictures for them, up to their bound.
-      const auto unfinished =
-          std::count_if(m_entries.begin(), m_entries.end(),
-                        [](const Entry& entry) { return entry.state != Entry::State::kDone; });
-      if (static_cast<int>(m_workers.size()) < std::min<int>(decoders, unfinished + 1)) {
+      ++unfinished;
+      if (static_cast<int>(m_workers.size()) < std::min(decoders, unfinished)) {
         m_workers.emplace_back([this] { Work(); });
       }
       Entry entry;
@@ -260,13 +260,9 @@ class Ahead {
       const std::u16string path = waiting->path;
       lock.unlock();
       Entry made;
-      bool missing = false;
-      const bool ok = Decode(path, &made, &missing);
+      const bool ok = Decode(path, &made);
       lock.lock();
       waiting->state = Entry::State::kDone;
-      if (missing && !waiting->dropped && (m_missingFrom == 0 || waiting->number < m_missingFrom)) {
-        m_missingFrom = waiting->number;
-      }
       if (!ok || waiting->dropped || m_stopping) {
         m_heldBytes -= made.bytes;
         DecodedAhead gone = std::move(made.decoded);
@@ -284,13 +280,12 @@ class Ahead {
     }
   }
 
-  // Decodes the picture at path into made, within the bounds; false when it is not there
-  // (missing says so), is no picture, does not fit, or changed while it was read.
-  bool Decode(const std::u16string& path, Entry* made, bool* missing) {
+  // Decodes the picture at path into made, within the bounds; false when it is not there, is
+  // no picture, does not fit, or changed while it was read.
+  bool Decode(const std::u16string& path, Entry* made) {
     const std::string hostPath = MapPath(path);
     DecodedAhead& decoded = made->decoded;
-    *missing = !StampRegularFile(hostPath, &made->stamp);
-    if (*missing || !ReadPictureFile(path, &decoded.bytes) ||
+    if (!StampRegularFile(hostPath, &made->stamp) || !ReadPictureFile(path, &decoded.bytes) ||
         !ReadJpegHeader(decoded.bytes.data.get(), decoded.bytes.size, &decoded.header)) {
       return false;
     }
@@ -325,8 +320,8 @@ class Ahead {
   bool m_stopping = false;
   bool m_inSeries = false;
   Numbered m_series;  // of the last picture asked for
-  // The lowest number of the series whose file a decode ahead found missing, 0 when none: no
-  // decode ahead goes there or past it again until the program asks for it.
+  // The lowest number of the series whose file was missing when its decode ahead would have
+  // started, 0 when none: no decode ahead goes there or past it until the program asks for it.
   uint64_t m_missingFrom = 0;
   uint64_t m_heldBytes = 0;  // of the decodes ahead, done or running: their bound
   // Of the decodes ahead that are done, whose bitmaps hold their pixels from the account; a

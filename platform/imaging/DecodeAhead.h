@@ -14,8 +14,9 @@
 // of no series or of another one is asked for), at the first ask kUnaskedMs or more after
 // the ask that started it, when a picture after it is asked for, or when decoding ahead stops
 // (COM's last use on a thread). The memory status does not count them as in use.
-// A number whose file a decode ahead found missing is where the series ends: nothing at or
-// past it is decoded ahead again until the program asks for it or another series starts.
+// A number whose file is missing when its decode ahead would start is where the series
+// ends: nothing at or past it is decoded ahead until the program asks for it or another
+// series starts.
 // When a series ends, the memory that the layer keeps for the next picture goes back too, and
 // when a picture of no series follows it, the decoding threads end and nothing freed is kept
 // for speed (KeepFreedMemory in LargeBlocks.h) until the next series.
